@@ -1,0 +1,200 @@
+// Start-up, options, the choice of reader, the order of the passes and the
+// fatal exit. Every check runs in the order of the steps below, and every
+// fatal error ends the run through the one handler in runConverter.
+#include "converter/core/driver.h"
+
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "converter/cleanup/cleanup.h"
+#include "converter/core/conversion.h"
+#include "converter/core/messages.h"
+#include "converter/dxf/face_reader.h"
+#include "converter/dxf/polyface_reader.h"
+#include "converter/plg/plg_reader.h"
+#include "converter/writer/object_writer.h"
+#include "runtime/command_line.h"
+#include "runtime/fatal_error.h"
+#include "runtime/number_format.h"
+
+namespace facetor {
+
+const char kUsageText[] =
+    "\r\n"
+    "AutoCAD .DXF to POLYKIT converter by Kestrel V0.4 (also does .PLG)\r\n"
+    "FACETOR inputname outputname [-s# -x# -y# -z# -mfilename -u# -v# -w# -l -n -q]\n\r\r\n"
+    " -x  x translation for object (before scale) - can be floating point, +z = up\r\n"
+    " -y  y translation for object (before scale) - can be floating point, +z = up\r\n"
+    " -z  z translation for object (before scale) - can be floating point, +z = up\r\n"
+    " -s  scale factor                            - can be floating point\r\n"
+    " -u  x translation for object (after scale)  - integer only, +y = down\r\n"
+    " -v  y translation for object (after scale)  - integer only, +y = down\r\n"
+    " -w  z translation for object (after scale)  - integer only, +y = down\r\n"
+    " -m  materials list filename (corresponds to layer names)\r\n"
+    " -l  selective layer processing (only process layers that are found\r\n"
+    "     in materials file)\r\n"
+    " -n  output true calculated surface normal (otherwise 0,0,0), useless option\r\n"
+    " -q  negate Y output axis\r\n"
+    " -b  sort surfaces based on surface normal (default=sort)\r\n"
+    "\r\n"
+    "Use 3DFACE and PFACE to define your ACAD object.\r\n"
+    "Enter your 3DFACEs and PFACEs in Counter-Clockwise order.\r\n";
+
+namespace {
+
+constexpr char kBanner[] = "\r\nFACETOR Converter V0.4 - This conversion conforms to version POLYKIT35\r\n";
+constexpr char kLayerHeading[] = "\r\nMaterials Found (Layers):\r\n";
+
+[[noreturn]] void fail(const char* message) { throw FatalError(message); }
+
+LoadedFile loadOrFail(FileSystem& files, const std::string& name, const char* message) {
+    LoadResult result = files.load(name);
+    if (result.status == LoadStatus::outOfMemory) fail(messages::kNotEnoughMemory);
+    if (result.status != LoadStatus::ok) fail(message);
+    return std::move(result.file);
+}
+
+// A PLG file has P, L and G (either case) right after the first '.' of its
+// file name; the directory part is not looked at.
+bool isPlgInput(const std::string& inputName) {
+    const auto directoryEnd = inputName.find_last_of('/');
+    const std::string name = (directoryEnd == std::string::npos) ? inputName : inputName.substr(directoryEnd + 1);
+    const auto dot = name.find('.');
+    if (dot == std::string::npos || name.size() < dot + 4) return false;
+    return foldCase(static_cast<unsigned char>(name[dot + 1])) == 'P' &&
+           foldCase(static_cast<unsigned char>(name[dot + 2])) == 'L' &&
+           foldCase(static_cast<unsigned char>(name[dot + 3])) == 'G';
+}
+
+Fixed16 fixedOption(const CommandTail& tail, char letter, Fixed16 start) {
+    const auto value = tail.getOptionValue(letter);
+    return value ? parseFixed16(ScanText(*value), 0) : start;
+}
+
+std::int32_t integerOption(const CommandTail& tail, char letter) {
+    const auto value = tail.getOptionValue(letter);
+    return value ? static_cast<std::int32_t>(parseInteger(ScanText(*value), 0)) : 0;
+}
+
+Settings readSettings(const CommandTail& tail) {
+    Settings settings;
+    settings.scaleFactor = fixedOption(tail, 's', 65536);
+    settings.preOffsetX = fixedOption(tail, 'x', 0);
+    settings.preOffsetY = fixedOption(tail, 'y', 0);
+    settings.preOffsetZ = fixedOption(tail, 'z', 0);
+    settings.postOffsetX = integerOption(tail, 'u');
+    settings.postOffsetY = integerOption(tail, 'v');
+    settings.postOffsetZ = integerOption(tail, 'w');
+    // -i keeps the plane constants and keeps the ordering on whatever -b says.
+    settings.keepPlaneConstants = tail.hasOption('i');
+    settings.sortBySurfaceNormal = settings.keepPlaneConstants || !tail.hasOption('b');
+    settings.selectiveLayers = tail.hasOption('l');
+    settings.negateY = tail.hasOption('q');
+    settings.outputNormals = tail.hasOption('n');
+    return settings;
+}
+
+void report(Console& console, const ModelStore& model) {
+    std::string text = "\r\nConversion Complete.\r\n  Points: ";
+    appendUnsigned(text, model.pointCount());
+    text += "   Surfaces: ";
+    appendUnsigned(text, model.surfaceCount);
+    text += "\r\n\r\n";
+    console.print(text);
+}
+
+void warnWrapped(Console& console, std::uint32_t wrapped) {
+    if (wrapped == 0) return;
+    console.warn("Warning: " + std::to_string(wrapped) +
+                 (wrapped == 1 ? " coordinate did not fit in 16 bits and was wrapped.\n"
+                               : " coordinates did not fit in 16 bits and were wrapped.\n"));
+}
+
+class ConverterRun {
+public:
+    ConverterRun(const std::vector<std::string>& arguments, FileSystem& files, Console& console)
+        : tail_(CommandTail::fromArguments(arguments)), files_(files), console_(console) {}
+
+    void run() {
+        const auto inputName = tail_.getArgument(0);
+        if (!inputName) fail(messages::kMissingFilename);
+        const LoadedFile input = loadOrFail(files_, *inputName, messages::kErrorOpeningFile);
+
+        // An empty materials file counts as none.
+        LoadedFile materials;
+        if (const auto materialsName = tail_.getOptionValue('m')) {
+            materials = loadOrFail(files_, *materialsName, messages::kErrorLoadingMaterials);
+        }
+
+        const auto outputName = tail_.getArgument(1);
+        if (!outputName) fail(messages::kMissingFilename);
+        output_ = files_.createOutput(*outputName);
+        if (!output_) fail(messages::kErrorCreatingFile);
+
+        Conversion conversion(console_, input.text(), materials.text());
+        conversion.settings = readSettings(tail_);
+        console_.print(kBanner);
+        console_.print(kLayerHeading);
+
+        if (isPlgInput(*inputName)) {
+            readPlgFile(conversion);
+            if (conversion.model.surfaceCount == 0) fail(messages::kNothingInPlg);
+        } else {
+            read3DFaces(conversion);
+            readPolyfaceMeshes(conversion);
+            if (conversion.model.surfaceCount == 0) fail(messages::kNoFacesInDxf);
+        }
+        report(console_, conversion.model);
+
+        ModelStore& model = conversion.model;
+        renumberSurfaces(model);
+        removeUnusedPoints(model);
+        clearPlaneConstants(model, conversion.settings.keepPlaneConstants);
+        sortSurfaces(model, conversion.settings.sortBySurfaceNormal, console_);
+
+        console_.print("Writing...\r\n");
+        RandomDigits random;
+        std::uint32_t wrapped = conversion.wrappedCoordinates;
+        const std::string file = writeObjectFile(conversion, *outputName, random, wrapped);
+        if (!output_->write(file) || !output_->commit()) fail(messages::kErrorWritingFile);
+        output_.reset();
+        console_.print("Done.\r\n");
+        warnWrapped(console_, wrapped);
+    }
+
+    // The one place that decides what a failed run leaves on disk: nothing.
+    void discardOutput() {
+        if (output_) output_->discard();
+        output_.reset();
+    }
+
+private:
+    CommandTail tail_;
+    FileSystem& files_;
+    Console& console_;
+    std::unique_ptr<OutputFile> output_;
+};
+
+}  // namespace
+
+int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console) {
+    ConverterRun run(arguments, files, console);
+    std::string message;
+    try {
+        run.run();
+        return 0;
+    } catch (const FatalError& error) {
+        message = error.what();
+    } catch (const std::bad_alloc&) {
+        message = messages::kNotEnoughMemory;
+    }
+    run.discardOutput();
+    console.print("\r\n");
+    console.print(message);
+    console.print("\r\n");
+    console.print(kUsageText);
+    return 1;
+}
+
+}  // namespace facetor

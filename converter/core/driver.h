@@ -1,0 +1,21 @@
+// The converter as a whole: command line in; console text, the output file
+// and an exit status out. The program's main() is a thin shell around it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/console.h"
+#include "runtime/file_system.h"
+
+namespace facetor {
+
+// The usage text printed after every fatal message.
+extern const char kUsageText[];
+
+// Runs one conversion with the arguments after the program name. Gives the
+// exit status: 0 on success, 1 after a fatal error (the output then stays
+// as it was).
+int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console);
+
+}  // namespace facetor

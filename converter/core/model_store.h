@@ -1,0 +1,78 @@
+// The object being converted: a pool of points and a table of edges.
+//
+// A surface has no record of its own: it is a closed ring of edges that all
+// carry the surface's number, layer, normal and plane constant. The readers
+// fill the store, the clean-up and ordering passes rewrite it in place, and
+// the writer reads it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace facetor {
+
+// Capacities of the object format's tables. Point index 0 is the origin and
+// is never stored, so at most kMaxPoints - 1 points fit.
+inline constexpr std::uint32_t kMaxPoints = 3000;
+inline constexpr std::uint32_t kMaxEdges = 4000;
+inline constexpr std::uint32_t kMaxSurfaces = 3000;
+
+struct Point {
+    std::int32_t x = 0, y = 0, z = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// A surface's normal (length about 1024) and plane constant; all zero where
+// none was computed.
+struct Plane {
+    std::int32_t normalX = 0, normalY = 0, normalZ = 0;
+    std::int32_t constant = 0;
+    friend bool operator==(const Plane&, const Plane&) = default;
+};
+
+struct Edge {
+    std::uint32_t surface = 0;  // surface number
+    std::uint32_t from = 0;     // point index at which the edge starts
+    std::uint32_t to = 0;       // point index at which it ends
+    std::uint32_t next = 0;     // next edge of the same ring
+    Plane plane;                // the same on every edge of a ring
+    std::uint32_t layer = 0;    // index into the layer table
+};
+
+struct SurfaceRef {
+    std::uint32_t number;
+    std::uint32_t firstEdge;  // the lowest-indexed edge carrying the number
+};
+
+class ModelStore {
+public:
+    ModelStore();
+
+    // points[0] is the origin; stored points are 1 to pointCount(), no gaps.
+    std::vector<Point> points;
+    // The edges of one surface are consecutive, in the order of its corners.
+    std::vector<Edge> edges;
+    std::uint32_t surfaceCount = 0;
+
+    std::uint32_t pointCount() const { return static_cast<std::uint32_t>(points.size() - 1); }
+    std::uint32_t edgeCount() const { return static_cast<std::uint32_t>(edges.size()); }
+
+    // The index of the point (x, y, z), stored if new; 0 for the origin.
+    // A new point beyond the capacity is fatal.
+    std::uint32_t findOrAddPoint(std::int32_t x, std::int32_t y, std::int32_t z);
+
+    // Records one surface, numbered surfaceCount, as the ring of edges
+    // corners[0] -> corners[1] -> ... -> corners[0]. A surface that does not
+    // fit the edge or surface tables is fatal, and nothing is stored.
+    void addSurface(std::span<const std::uint32_t> corners, std::uint32_t layer, const Plane& plane);
+    // Takes back the surface recorded last.
+    void removeLastSurface();
+
+    // The smallest surface number not below `bound`, with its first edge.
+    std::optional<SurfaceRef> findSurfaceFrom(std::uint32_t bound) const;
+    void replaceSurfaceNumber(std::uint32_t oldNumber, std::uint32_t newNumber);
+};
+
+}  // namespace facetor

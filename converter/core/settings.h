@@ -1,0 +1,25 @@
+// The options of one conversion, read once by the driver and then only read.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/number_parse.h"
+
+namespace facetor {
+
+struct Settings {
+    Fixed16 scaleFactor = 65536;  // -s, 1.0
+    Fixed16 preOffsetX = 0;       // -x -y -z: added before the scale
+    Fixed16 preOffsetY = 0;
+    Fixed16 preOffsetZ = 0;
+    std::int32_t postOffsetX = 0;  // -u -v -w: whole numbers added after it
+    std::int32_t postOffsetY = 0;
+    std::int32_t postOffsetZ = 0;
+    bool keepPlaneConstants = false;  // -i
+    bool sortBySurfaceNormal = true;  // -b clears it unless -i is given
+    bool selectiveLayers = false;     // -l
+    bool negateY = false;             // -q
+    bool outputNormals = false;       // -n
+};
+
+}  // namespace facetor

@@ -1,0 +1,19 @@
+// Moving and scaling one coordinate into a whole number of the model.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/number_parse.h"
+
+namespace facetor {
+
+struct TransformResult {
+    std::int32_t value;
+    bool wrapped;  // the scaled value did not fit 16 bits
+};
+
+// (value + preOffset) x scale, rounded to the nearest whole number (a half
+// going up), kept to its low 16 bits as a signed number, plus postOffset.
+TransformResult transformCoordinate(Fixed16 value, Fixed16 preOffset, std::int32_t postOffset, Fixed16 scale);
+
+}  // namespace facetor

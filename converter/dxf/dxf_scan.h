@@ -1,0 +1,48 @@
+// Primitives for reading a DXF (or PLG) text in place, by forward searches
+// from a cursor rather than by parsing it into records.
+//
+// Token characters are '-', '.', '#', the digits and every byte from 'A'
+// up; every other byte separates tokens. Keywords and group codes are
+// found wherever their characters stand with a byte below '0' behind them:
+// the search is not anchored to line or token starts.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "runtime/number_parse.h"
+#include "runtime/scan_text.h"
+
+namespace facetor {
+
+constexpr bool isTokenCharacter(unsigned char c) {
+    return c == '-' || c == '.' || c == '#' || (c >= '0' && c <= '9') || c >= 'A';
+}
+
+// The first position at or after `position` that holds a token character,
+// or the end of the text.
+std::size_t skipToToken(const ScanText& text, std::size_t position);
+// The start of the token that follows the token at or after `position`.
+std::size_t skipToken(const ScanText& text, std::size_t position);
+
+// Where `keyword` (compared without regard to case) first matches at or
+// after `from`, followed by a byte below '0'. The search gives up once a
+// comparison fails on the last byte before `end` or beyond it.
+std::optional<std::size_t> findKeyword(const ScanText& text, std::string_view keyword, std::size_t from,
+                                       std::size_t end);
+
+// The shared reading position of a reader pass.
+struct DxfScanner {
+    ScanText text;
+    std::size_t cursor = 0;
+
+    // Finds `code` from the cursor and reads the value token after it as
+    // Fixed16, leaving the cursor on the token after the value. When the
+    // code is not found before `end` (default: the end of the text), the
+    // cursor stays where it was.
+    std::optional<Fixed16> readGroupValue(std::string_view code);
+    std::optional<Fixed16> readGroupValue(std::string_view code, std::size_t end);
+};
+
+}  // namespace facetor

@@ -1,0 +1,69 @@
+// One 3DFACE at a time: the entity name, the layer after group 8, then the
+// twelve corner groups in the order 10 20 30, 11 21 31, ... each searched
+// from where the last one was read. Sections and group 0 are not looked
+// at, so a 3DFACE inside a block definition is read like any other.
+#include "converter/dxf/face_reader.h"
+
+#include <array>
+
+#include "converter/core/messages.h"
+#include "converter/core/surface_plane.h"
+#include "converter/dxf/dxf_scan.h"
+#include "runtime/fatal_error.h"
+
+namespace facetor {
+
+namespace {
+
+constexpr std::array<std::array<std::string_view, 3>, 4> kCornerCodes = {{
+    {"10", "20", "30"},
+    {"11", "21", "31"},
+    {"12", "22", "32"},
+    {"13", "23", "33"},
+}};
+
+Fixed16 readCoordinate(DxfScanner& scan, std::string_view code) {
+    const auto value = scan.readGroupValue(code);
+    if (!value) throw FatalError(messages::kUnknownDxfParts);
+    return *value;
+}
+
+// A point (p0 = p2), a triangle (p3 repeats p0 or p2) or a quadrilateral.
+void recordFace(Conversion& conversion, const std::array<std::uint32_t, 4>& p, std::uint32_t layer) {
+    ModelStore& model = conversion.model;
+    if (p[0] == p[2]) {
+        model.addSurface(std::span(p).first(1), layer, Plane{});
+        return;
+    }
+    const Plane plane = computeSurfacePlane(model.points[p[0]], model.points[p[1]], model.points[p[2]]);
+    const bool triangle = p[3] == p[0] || p[3] == p[2];
+    model.addSurface(std::span(p).first(triangle ? 3 : 4), layer, plane);
+}
+
+}  // namespace
+
+void read3DFaces(Conversion& conversion) {
+    DxfScanner scan{conversion.input, 0};
+    const std::size_t end = scan.text.size();
+    while (true) {
+        const auto entity = findKeyword(scan.text, "3DFACE", scan.cursor, end);
+        if (!entity) return;
+        // The layer search starts at the entity name, not at the cursor.
+        const auto layerCode = findKeyword(scan.text, "8", *entity, end);
+        if (!layerCode) return;
+        scan.cursor = skipToken(scan.text, *layerCode);
+        const std::uint32_t layer = conversion.layers.findOrAddLayer(scan.text, scan.cursor);
+        if (conversion.skipsLayer(layer)) continue;
+
+        std::array<std::uint32_t, 4> corners{};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Fixed16 x = readCoordinate(scan, kCornerCodes[k][0]);
+            const Fixed16 y = readCoordinate(scan, kCornerCodes[k][1]);
+            const Fixed16 z = readCoordinate(scan, kCornerCodes[k][2]);
+            corners[k] = conversion.addDrawingPoint(x, y, z);
+        }
+        recordFace(conversion, corners, layer);
+    }
+}
+
+}  // namespace facetor

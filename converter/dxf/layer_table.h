@@ -1,0 +1,41 @@
+// Layer names, numbered from 0 in the order the readers first meet them.
+//
+// A stored name is the bytes of the name token up to the first byte below
+// '0': a drawing layer WALL-1 is the layer WALL, and A:B is the layer A:B.
+// Names are compared exactly (Wall and WALL are two layers). Each new name
+// is listed on the console as it is met.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/console.h"
+#include "runtime/scan_text.h"
+
+namespace facetor {
+
+class LayerTable {
+public:
+    // The names and one NUL after each may use at most this many bytes
+    // (the old table of 1,500 bytes kept its last byte for an end marker).
+    static constexpr std::size_t kCapacityBytes = 1499;
+
+    explicit LayerTable(Console& console) : console_(console) {}
+
+    // The number of the layer whose name starts at `position`; a new name is
+    // stored and printed. A name that no longer fits is fatal.
+    std::uint32_t findOrAddLayer(const ScanText& text, std::size_t position);
+
+    std::string_view layerName(std::uint32_t number) const { return names_[number]; }
+    std::size_t size() const { return names_.size(); }
+
+private:
+    Console& console_;
+    std::vector<std::string> names_;
+    std::size_t bytesUsed_ = 0;
+};
+
+}  // namespace facetor

@@ -1,0 +1,156 @@
+// A mesh is a POLYLINE header (layer, flags 70, vertex count 71, face count
+// 72, found in any order after the layer name), then that many vertex
+// records, then that many face records. A face record lists vertex numbers
+// in 71 to 74; the sign of a number steers the face: a negative 72 or 73
+// closes it there, a negative 74 continues it into the 73 of the following
+// records. A vertex number 0 means no vertex and closes the face.
+#include "converter/dxf/polyface_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "converter/core/messages.h"
+#include "converter/core/polygon_builder.h"
+#include "converter/dxf/dxf_scan.h"
+#include "runtime/fatal_error.h"
+
+namespace facetor {
+
+namespace {
+
+// Vertex numbers 1 to 2999 index the table; entry 0 is never used.
+constexpr std::uint32_t kVertexTableSize = 3000;
+
+[[noreturn]] void unknownParts() { throw FatalError(messages::kUnknownDxfParts); }
+
+// The whole part of a group value, rounded down, as a signed 16-bit number.
+std::int32_t vertexNumber(Fixed16 value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value >> 16) & 0xFFFFu)); }
+
+std::size_t findOrFail(const ScanText& text, std::string_view keyword, std::size_t from) {
+    const auto found = findKeyword(text, keyword, from, text.size());
+    if (!found) unknownParts();
+    return *found;
+}
+
+class MeshReader {
+public:
+    MeshReader(Conversion& conversion, DxfScanner& scan, std::uint32_t layer)
+        : conversion_(conversion), scan_(scan), layer_(layer) {}
+
+    // With the cursor on the face count, reads the vertices and the faces.
+    void read(std::uint32_t vertexCount, std::uint32_t faceCount) {
+        if (vertexCount >= kVertexTableSize) unknownParts();
+        vertexCount_ = vertexCount;
+        for (std::uint32_t i = 1; i <= vertexCount; ++i) readVertex(i);
+        for (std::uint32_t f = 0; f < faceCount; ++f) readFace();
+    }
+
+private:
+    void readVertex(std::uint32_t number) {
+        scan_.cursor = findOrFail(scan_.text, "VERTEX", scan_.cursor);
+        const Fixed16 x = readRequired("10");
+        const Fixed16 y = readRequired("20");
+        const Fixed16 z = readRequired("30");
+        vertexList_[number] = conversion_.addDrawingPoint(x, y, z);
+    }
+
+    Fixed16 readRequired(std::string_view code) {
+        const auto value = scan_.readGroupValue(code);
+        if (!value) unknownParts();
+        return *value;
+    }
+
+    // An optional group of a record is looked for only up to the next
+    // VERTEX or SEQEND (or the end of the text).
+    std::size_t recordBound(std::size_t from) const {
+        const std::size_t end = scan_.text.size();
+        const std::size_t vertex = findKeyword(scan_.text, "VERTEX", from, end).value_or(end);
+        const std::size_t seqend = findKeyword(scan_.text, "SEQEND", from, end).value_or(end);
+        return std::min(vertex, seqend);
+    }
+
+    std::uint32_t pointOf(std::uint32_t vertex) const {
+        if (vertex == 0 || vertex > vertexCount_) unknownParts();
+        return vertexList_[vertex];
+    }
+
+    // Adds the corner `number` unless it closes the face (0, or a repeat of
+    // the first vertex); gives whether the face goes on.
+    bool addCorner(std::int32_t number) {
+        const auto magnitude = static_cast<std::uint32_t>(std::abs(number));
+        if (magnitude == 0 || magnitude == firstVertex_) return false;
+        polygon_.append(pointOf(magnitude));
+        return true;
+    }
+
+    void readFace() {
+        findOrFail(scan_.text, "VERTEX", scan_.cursor);
+        firstVertex_ = static_cast<std::uint32_t>(std::abs(vertexNumber(readRequired("71"))));
+        polygon_.start(pointOf(firstVertex_));
+        const bool withPlane = readCorners();
+        polygon_.close(conversion_.model, layer_, withPlane);
+    }
+
+    // Reads the corners after the first; gives whether group 74 was read.
+    bool readCorners() {
+        const std::int32_t second = vertexNumber(readRequired("72"));
+        if (!addCorner(second) || second < 0) return false;
+
+        const auto third = scan_.readGroupValue("73", recordBound(scan_.cursor));
+        if (!third) return false;
+        const std::int32_t thirdNumber = vertexNumber(*third);
+        if (!addCorner(thirdNumber) || thirdNumber < 0) return false;
+
+        const auto fourth = scan_.readGroupValue("74", recordBound(scan_.cursor));
+        if (!fourth) return false;
+        std::int32_t number = vertexNumber(*fourth);
+        while (addCorner(number) && number < 0) {
+            const std::size_t record = findOrFail(scan_.text, "VERTEX", scan_.cursor);
+            const auto next = scan_.readGroupValue("73", recordBound(record + 1));
+            if (!next) unknownParts();
+            number = vertexNumber(*next);
+        }
+        return true;
+    }
+
+    Conversion& conversion_;
+    DxfScanner& scan_;
+    std::uint32_t layer_;
+    std::uint32_t vertexCount_ = 0;
+    std::uint32_t firstVertex_ = 0;
+    std::vector<std::uint32_t> vertexList_ = std::vector<std::uint32_t>(kVertexTableSize);
+    PolygonBuilder polygon_;
+};
+
+}  // namespace
+
+void readPolyfaceMeshes(Conversion& conversion) {
+    DxfScanner scan{conversion.input, 0};
+    const ScanText& text = scan.text;
+    const std::size_t end = text.size();
+    while (true) {
+        const auto entity = findKeyword(text, "POLYLINE", scan.cursor, end);
+        if (!entity) return;
+        const auto layerCode = findKeyword(text, "8", *entity, end);
+        if (!layerCode) return;
+        scan.cursor = skipToken(text, *layerCode);
+        const std::uint32_t layer = conversion.layers.findOrAddLayer(text, scan.cursor);
+        if (conversion.skipsLayer(layer)) continue;
+
+        // The header groups are each searched from the token after the
+        // layer name, so their order does not matter.
+        const std::size_t header = skipToken(text, scan.cursor);
+        const std::size_t flags = findOrFail(text, "70", header);
+        if (parseShortInteger(text, skipToken(text, flags)) != 64) continue;
+        const std::size_t vertexCountCode = findOrFail(text, "71", header);
+        const std::uint32_t vertexCount = parseInteger(text, skipToken(text, vertexCountCode));
+        const std::size_t faceCountCode = findOrFail(text, "72", header);
+        scan.cursor = skipToken(text, faceCountCode);
+        const std::uint32_t faceCount = parseInteger(text, scan.cursor);
+
+        MeshReader(conversion, scan, layer).read(vertexCount, faceCount);
+    }
+}
+
+}  // namespace facetor

@@ -1,0 +1,13 @@
+// The polyface pass: every POLYLINE whose flags are exactly 64 is a mesh of
+// vertex records and face records; each face record becomes one surface.
+#pragma once
+
+#include "converter/core/conversion.h"
+
+namespace facetor {
+
+// Reads every polyface mesh from the start of the input text, in file
+// order; surface numbers continue after those of the 3DFACE pass.
+void readPolyfaceMeshes(Conversion& conversion);
+
+}  // namespace facetor

@@ -1,0 +1,112 @@
+// The file is read as a sequence of tokens, line structure ignored: name
+// words (first byte above '9'), the point count, the polygon count, three
+// coordinates a point, then for each polygon its colour, its vertex count n
+// and n vertex numbers. Points keep the file's axes: unlike a drawing, the
+// second coordinate is the model's Y (negated unless -q).
+#include "converter/plg/plg_reader.h"
+
+#include <vector>
+
+#include "converter/core/messages.h"
+#include "converter/core/polygon_builder.h"
+#include "converter/dxf/dxf_scan.h"
+#include "runtime/fatal_error.h"
+
+namespace facetor {
+
+namespace {
+
+constexpr std::uint32_t kVertexTableSize = 3000;
+
+[[noreturn]] void badFile() { throw FatalError(messages::kBadPlgFile); }
+
+class PlgReader {
+public:
+    explicit PlgReader(Conversion& conversion) : conversion_(conversion), text_(conversion.input) {}
+
+    void read() {
+        std::size_t position = skipToToken(text_, 0);
+        while (text_.at(position) > '9') position = skipToken(text_, position);
+        const std::uint32_t pointCount = parseInteger(text_, need(position));
+        position = skipToken(text_, position);
+        const std::uint32_t polygonCount = parseInteger(text_, need(position));
+        cursor_ = skipToken(text_, position);
+
+        if (pointCount > kVertexTableSize) badFile();
+        pointCount_ = pointCount;
+        for (std::uint32_t k = 0; k < pointCount; ++k) readPoint(k);
+        for (std::uint32_t q = 0; q < polygonCount; ++q) readPolygon();
+    }
+
+private:
+    // A token that the reader needs must be there.
+    std::size_t need(std::size_t position) const {
+        if (position >= text_.size()) badFile();
+        return position;
+    }
+
+    Fixed16 nextFixed16() {
+        const Fixed16 value = parseFixed16(text_, need(cursor_));
+        cursor_ = skipToken(text_, cursor_);
+        return value;
+    }
+
+    void readPoint(std::uint32_t number) {
+        const Fixed16 a = nextFixed16();
+        const Fixed16 b = nextFixed16();
+        const Fixed16 c = nextFixed16();
+        const Settings& settings = conversion_.settings;
+        const std::int32_t x = conversion_.transform(a, settings.preOffsetX, settings.postOffsetX);
+        std::int32_t y = conversion_.transform(b, settings.preOffsetY, settings.postOffsetY);
+        if (!settings.negateY) y = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(y));
+        const std::int32_t z = conversion_.transform(c, settings.preOffsetZ, settings.postOffsetZ);
+        vertexList_[number] = conversion_.model.findOrAddPoint(x, y, z);
+    }
+
+    std::uint32_t pointOf(std::uint32_t vertex) const {
+        if (vertex >= pointCount_) badFile();
+        return vertexList_[vertex];
+    }
+
+    void readPolygon() {
+        const std::uint32_t layer = conversion_.layers.findOrAddLayer(text_, need(cursor_));
+        cursor_ = skipToken(text_, cursor_);
+        const std::uint32_t declared = parseInteger(text_, need(cursor_));
+        if (declared == 0) badFile();
+        cursor_ = skipToken(text_, cursor_);
+        const std::uint32_t first = parseInteger(text_, need(cursor_));
+        polygon_.start(pointOf(first));
+
+        // Every polygon takes 2 + n tokens, also when it closes early on a
+        // repeat of its first vertex number: the rest are passed over.
+        bool closed = false;
+        for (std::uint32_t k = 1; k < declared; ++k) {
+            cursor_ = skipToken(text_, cursor_);
+            need(cursor_);
+            if (closed) continue;
+            const std::uint32_t vertex = parseInteger(text_, cursor_);
+            if (vertex == first) {
+                closed = true;
+                continue;
+            }
+            polygon_.append(pointOf(vertex));
+        }
+        cursor_ = skipToken(text_, cursor_);
+
+        polygon_.close(conversion_.model, layer, declared > 2);
+        if (conversion_.skipsLayer(layer)) conversion_.model.removeLastSurface();
+    }
+
+    Conversion& conversion_;
+    const ScanText& text_;
+    std::size_t cursor_ = 0;
+    std::uint32_t pointCount_ = 0;
+    std::vector<std::uint32_t> vertexList_ = std::vector<std::uint32_t>(kVertexTableSize);
+    PolygonBuilder polygon_;
+};
+
+}  // namespace
+
+void readPlgFile(Conversion& conversion) { PlgReader(conversion).read(); }
+
+}  // namespace facetor

@@ -1,0 +1,11 @@
+// The .PLG reader: one object of points and polygons, each polygon's colour
+// serving as its layer name.
+#pragma once
+
+#include "converter/core/conversion.h"
+
+namespace facetor {
+
+void readPlgFile(Conversion& conversion);
+
+}  // namespace facetor

@@ -1,0 +1,153 @@
+// Writing the model as the object include file.
+//
+// Three words in a material text decide how its records are written: SHADE
+// or GLOW in the head makes a surface shaded (normal fields), MAP makes it
+// mapped (only the first point); a one- or two-edge surface whose whole
+// material text holds SHADE or GLOW gets the plain text "0,0,0,colour,0"
+// instead. Everything after the first ':' of the material text (the tail)
+// goes to the end of the record. Every RND in the head becomes three
+// random digits.
+#include "converter/writer/object_writer.h"
+
+#include "runtime/number_format.h"
+
+namespace facetor {
+
+namespace {
+
+constexpr std::string_view kCommentLine = ";FACETOR Converter V0.4 - This conversion conforms to version POLYKIT35";
+constexpr std::string_view kIndent = "           ";  // eleven spaces
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kLineMaterial = "0,0,0,colour,0";
+
+bool isShading(std::string_view text) { return containsKeyword(text, "SHADE") || containsKeyword(text, "GLOW"); }
+
+std::size_t findKeyword(std::string_view text, std::string_view keyword, std::size_t from) {
+    for (std::size_t start = from; start + keyword.size() <= text.size(); ++start) {
+        bool equal = true;
+        for (std::size_t k = 0; k < keyword.size() && equal; ++k) {
+            equal = foldCase(static_cast<unsigned char>(text[start + k])) == static_cast<unsigned char>(keyword[k]);
+        }
+        if (equal) return start;
+    }
+    return std::string_view::npos;
+}
+
+void appendWithPlaceholders(std::string& out, std::string_view head, RandomDigits& random) {
+    std::size_t written = 0;
+    for (std::size_t found = findKeyword(head, "RND", 0); found != std::string_view::npos;
+         found = findKeyword(head, "RND", written)) {
+        out.append(head.substr(written, found - written));
+        out.append(random.draw(found));
+        written = found + 3;
+    }
+    out.append(head.substr(written));
+}
+
+bool fitsCoordinate(std::int32_t value) { return value >= -32768 && value <= 32767; }
+
+class ObjectWriter {
+public:
+    ObjectWriter(const Conversion& conversion, RandomDigits& random, std::uint32_t& wrapped)
+        : conversion_(conversion), model_(conversion.model), random_(random), wrapped_(wrapped) {}
+
+    std::string write(std::string_view outputName) {
+        writeHeader(objectNameFor(outputName));
+        for (std::uint32_t n = 1; n <= model_.pointCount(); ++n) writePoint(n);
+        out_.append(kLineEnd);
+        for (std::uint32_t s = 0; s < model_.surfaceCount; ++s) writeSurface(s);
+        out_.append(kLineEnd);
+        return std::move(out_);
+    }
+
+private:
+    void writeHeader(const ObjectName& object) {
+        const std::string spaces(11 - object.k, ' ');
+        out_.append(kCommentLine).append(kLineEnd).append(kLineEnd);
+        out_.append("h").append(object.name).append(spaces).append("dd -1").append(kLineEnd);
+        out_.append(kIndent).append("dd offset o").append(object.name).append(" - offset $ - 4").append(kLineEnd);
+        out_.append(kLineEnd);
+        out_.append("o").append(object.name).append(spaces).append("dw ");
+        appendUnsigned(out_, model_.pointCount());
+        out_.append(",");
+        appendUnsigned(out_, model_.surfaceCount);
+        out_.append(kLineEnd);
+        out_.append(kIndent).append("dw 25 dup (0)").append(kLineEnd);
+        out_.append(kLineEnd);
+    }
+
+    void appendCoordinate(std::int32_t value) {
+        if (!fitsCoordinate(value)) ++wrapped_;
+        out_.append(formatSigned6(static_cast<std::uint32_t>(value)));
+    }
+
+    void writePoint(std::uint32_t number) {
+        const Point& point = model_.points[number];
+        out_.append(kIndent).append("dw ");
+        appendCoordinate(point.x);
+        out_.append(",");
+        appendCoordinate(point.y);
+        out_.append(",");
+        appendCoordinate(point.z);
+        out_.append("  ; point ");
+        appendUnsigned(out_, number);
+        out_.append(kLineEnd);
+    }
+
+    void writeSurface(std::uint32_t number) {
+        const std::uint32_t first = model_.findSurfaceFrom(number)->firstEdge;
+        const Edge& firstEdge = model_.edges[first];
+        const bool oneOrTwoEdges = model_.edges[firstEdge.next].next == first;
+
+        std::string_view material = conversion_.materials.lookupMaterial(conversion_.layers, firstEdge.layer).text;
+        if (oneOrTwoEdges && isShading(material)) material = kLineMaterial;
+        const auto colon = material.find(':');
+        const std::string_view head = material.substr(0, colon);
+        const std::string_view tail = (colon == std::string_view::npos) ? std::string_view{} : material.substr(colon + 1);
+
+        out_.append(kIndent).append("dw ");
+        appendWithPlaceholders(out_, head, random_);
+        out_.append(",");
+        appendUnsigned(out_, firstEdge.from);
+        if (!containsKeyword(head, "MAP")) {
+            std::uint32_t edge = first;
+            do {
+                out_.append(",");
+                appendUnsigned(out_, model_.edges[edge].to);
+                edge = model_.edges[edge].next;
+            } while (edge != first);
+            if (isShading(head) && !oneOrTwoEdges) appendNormal(firstEdge.plane);
+        }
+        out_.append(tail).append(kLineEnd);
+    }
+
+    void appendNormal(const Plane& plane) {
+        if (!conversion_.settings.outputNormals) {
+            out_.append(",0,0,0");
+            return;
+        }
+        for (const std::int32_t component : {plane.normalX, plane.normalY, plane.normalZ}) {
+            out_.append(",");
+            appendSigned(out_, static_cast<std::uint32_t>(component >> 2));
+        }
+    }
+
+    const Conversion& conversion_;
+    const ModelStore& model_;
+    RandomDigits& random_;
+    std::uint32_t& wrapped_;
+    std::string out_;
+};
+
+}  // namespace
+
+bool containsKeyword(std::string_view text, std::string_view keyword) {
+    return findKeyword(text, keyword, 0) != std::string_view::npos;
+}
+
+std::string writeObjectFile(const Conversion& conversion, std::string_view outputName, RandomDigits& random,
+                            std::uint32_t& wrappedCoordinates) {
+    return ObjectWriter(conversion, random, wrappedCoordinates).write(outputName);
+}
+
+}  // namespace facetor

@@ -1,0 +1,90 @@
+// What the tools need of files: load a whole input, and write one output
+// that replaces its target only when the run succeeds.
+//
+// The tools run against this interface, so tests and fuzzers can drive a
+// whole run in memory; `PosixFileSystem` is the real one.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "runtime/scan_text.h"
+
+namespace facetor {
+
+// A whole file held in memory, read-only, with whatever keeps it alive.
+class LoadedFile {
+public:
+    LoadedFile() = default;
+    LoadedFile(std::shared_ptr<const void> owner, const unsigned char* bytes, std::size_t size)
+        : owner_(std::move(owner)), bytes_(bytes), size_(size) {}
+
+    const unsigned char* bytes() const { return bytes_; }
+    std::size_t size() const { return size_; }
+    ScanText text() const { return {bytes_, size_}; }
+
+private:
+    std::shared_ptr<const void> owner_;
+    const unsigned char* bytes_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+enum class LoadStatus { ok, cannotOpen, cannotRead, outOfMemory };
+
+struct LoadResult {
+    LoadStatus status = LoadStatus::cannotOpen;
+    LoadedFile file;
+};
+
+// The output of a run. Nothing reaches the target name before commit();
+// an output that is destroyed or discarded uncommitted leaves the target
+// as it was.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual bool write(const unsigned char* bytes, std::size_t size) = 0;
+    virtual bool commit() = 0;
+    virtual void discard() = 0;
+
+    bool write(std::string_view text) {
+        return write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    }
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual LoadResult load(const std::string& name) = 0;
+    // nullptr when the output cannot be created.
+    virtual std::unique_ptr<OutputFile> createOutput(const std::string& name) = 0;
+};
+
+// Files on a POSIX system. A regular output (or a name not yet taken) is
+// written to an unnamed temporary file in the target's directory and renamed
+// over the target on commit, so a failed or killed run leaves the old file
+// whole; a symbolic link is followed, and a replaced file keeps its
+// permission bits. An output that exists and is not a regular file (a
+// device, a FIFO) is written directly.
+class PosixFileSystem final : public FileSystem {
+public:
+    LoadResult load(const std::string& name) override;
+    std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
+};
+
+// Files in memory, for tests and fuzzers. A name listed in `unreadable`
+// opens but cannot be read; a name in `uncreatable` cannot be created; a
+// write to a name in `full` fails.
+class MemoryFileSystem final : public FileSystem {
+public:
+    std::map<std::string, std::string> files;
+    std::set<std::string> unreadable, uncreatable, full;
+
+    LoadResult load(const std::string& name) override;
+    std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
+};
+
+}  // namespace facetor

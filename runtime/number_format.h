@@ -1,0 +1,20 @@
+// Numbers written as text. Every number the tools write is a 16-bit
+// quantity: larger values are cut to their low 16 bits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace facetor {
+
+// The low 16 bits as five packed decimal digits (ten-thousands in bits 16-19).
+std::uint32_t toPackedDecimal(std::uint32_t value);
+
+// Count form: the low 16 bits unsigned, no leading zeros, "0" for zero.
+void appendUnsigned(std::string& out, std::uint32_t value);
+// Normal form: the low 16 bits read as signed, '-' before the first digit.
+void appendSigned(std::string& out, std::uint32_t value);
+// Coordinate form: the normal form right-aligned in six characters.
+std::string formatSigned6(std::uint32_t value);
+
+}  // namespace facetor
