@@ -1,0 +1,201 @@
+#include "converter/core/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/dxf_builder.h"
+
+namespace facetor {
+namespace {
+
+using testing::Corner;
+using testing::drawing;
+using testing::faceEntity;
+
+constexpr char kBanner[] =
+    "\r\nFACETOR Converter V0.4 - This conversion conforms to version POLYKIT35\r\n"
+    "\r\nMaterials Found (Layers):\r\n";
+
+std::string fatal(const std::string& message) { return "\r\n" + message + "\r\n" + kUsageText; }
+
+struct Runner {
+    MemoryFileSystem files;
+    Console console;
+    int status = -1;
+    int operator()(const std::vector<std::string>& arguments) {
+        console = Console{};
+        status = runConverter(arguments, files, console);
+        return status;
+    }
+};
+
+const std::string kQuad = drawing(faceEntity("WALL", {{{"1", "0", "0"}, {"2", "0", "0"}, {"2", "0", "1"}, {"1", "0", "1"}}}));
+
+TEST(RunConverter, UsageTextByteForByte) {
+    const std::string expected =
+        "\r\n"
+        "AutoCAD .DXF to POLYKIT converter by Kestrel V0.4 (also does .PLG)\r\n"
+        "FACETOR inputname outputname [-s# -x# -y# -z# -mfilename -u# -v# -w# -l -n -q]\n\r\r\n"
+        " -x  x translation for object (before scale) - can be floating point, +z = up\r\n"
+        " -y  y translation for object (before scale) - can be floating point, +z = up\r\n"
+        " -z  z translation for object (before scale) - can be floating point, +z = up\r\n"
+        " -s  scale factor" + std::string(28, ' ') + "- can be floating point\r\n"
+        " -u  x translation for object (after scale)  - integer only, +y = down\r\n"
+        " -v  y translation for object (after scale)  - integer only, +y = down\r\n"
+        " -w  z translation for object (after scale)  - integer only, +y = down\r\n"
+        " -m  materials list filename (corresponds to layer names)\r\n"
+        " -l  selective layer processing (only process layers that are found\r\n"
+        "     in materials file)\r\n"
+        " -n  output true calculated surface normal (otherwise 0,0,0), useless option\r\n"
+        " -q  negate Y output axis\r\n"
+        " -b  sort surfaces based on surface normal (default=sort)\r\n"
+        "\r\n"
+        "Use 3DFACE and PFACE to define your ACAD object.\r\n"
+        "Enter your 3DFACEs and PFACEs in Counter-Clockwise order.\r\n";
+    EXPECT_EQ(kUsageText, expected);
+}
+
+TEST(RunConverter, StartUpErrorsInTheOrderOfTheSteps) {
+    Runner run;
+    EXPECT_EQ(run({}), 1);
+    EXPECT_EQ(run.console.out, fatal("Missing Filename!"));
+    run({"-l", "-mmat.txt"});
+    EXPECT_EQ(run.console.out, fatal("Missing Filename!"));
+
+    // A missing input is reported before the output name is looked at.
+    run({"missing.dxf"});
+    EXPECT_EQ(run.console.out, fatal("Error Opening File!"));
+    run.files.files["in.dxf"] = kQuad;
+    run.files.unreadable.insert("locked.dxf");
+    run.files.files["locked.dxf"] = kQuad;
+    run({"locked.dxf", "out.inc"});
+    EXPECT_EQ(run.console.out, fatal("Error Opening File!"));
+
+    // The materials file is loaded before the output name is missing.
+    run({"in.dxf", "-mnone.txt"});
+    EXPECT_EQ(run.console.out, fatal("Error Loading Materials File!"));
+    run.files.files["mat.txt"] = "WALL 1,shade\n";
+    run({"in.dxf", "-mmat.txt"});
+    EXPECT_EQ(run.console.out, fatal("Missing Filename!"));
+
+    run.files.uncreatable.insert("out.inc");
+    run({"in.dxf", "out.inc"});
+    EXPECT_EQ(run.console.out, fatal("Error Creating File!"));
+    EXPECT_EQ(run.files.files.count("out.inc"), 0u);
+}
+
+TEST(RunConverter, SuccessfulRunConsole) {
+    Runner run;
+    run.files.files["in.dxf"] = kQuad + kQuad;
+    EXPECT_EQ(run({"in.dxf", "out.inc"}), 0);
+    EXPECT_EQ(run.console.out, std::string(kBanner) +
+                                   "WALL\r\n"
+                                   "\r\nConversion Complete.\r\n  Points: 4   Surfaces: 2\r\n\r\n"
+                                   "Sorting...\r\n"
+                                   "Writing...\r\n"
+                                   "Done.\r\n");
+    EXPECT_EQ(run.console.err, "");
+    EXPECT_EQ(run.files.files["out.inc"].substr(0, 12), ";FACETOR Con");
+
+    run({"in.dxf", "out.inc", "-b"});
+    EXPECT_EQ(run.console.out.find("Sorting"), std::string::npos);
+    run({"in.dxf", "out.inc", "-b", "-i"});  // -i keeps the ordering on
+    EXPECT_NE(run.console.out.find("Sorting"), std::string::npos);
+}
+
+TEST(RunConverter, NothingFound) {
+    Runner run;
+    run.files.files["empty.dxf"] = drawing("");
+    run.files.files["out.inc"] = "old";
+    EXPECT_EQ(run({"empty.dxf", "out.inc"}), 1);
+    EXPECT_EQ(run.console.out, kBanner + fatal("Error:No 3DFACEs or PFACEs Found in DXF!"));
+    EXPECT_EQ(run.files.files["out.inc"], "old");  // an existing output is kept intact
+
+    run.files.files["empty.plg"] = "x 0 0";
+    run({"empty.plg", "new.inc"});
+    EXPECT_EQ(run.console.out, kBanner + fatal("Error:Nothing to do in .PLG!"));
+    EXPECT_EQ(run.files.files.count("new.inc"), 0u);
+}
+
+TEST(RunConverter, ReaderChosenByTheInputName) {
+    Runner run;
+    const std::string plg = "tri 3 1 1 0 0 0 1 0 0 0 1 7 3 0 1 2";
+    for (const char* name : {"CUBE.PLG", "cube.Plg", "ABCDEFGH.PLG", "cube.plgx", "dir.d/cube.plg", "./cube.plg"}) {
+        run.files.files[name] = plg;
+        EXPECT_EQ(run({name, "out.inc"}), 0) << name;
+        EXPECT_NE(run.console.out.find("\r\n7\r\n"), std::string::npos) << name;
+    }
+    for (const char* name : {"CUBE.DXF", "CUBE", "CUBE.PL", "cube.dxf.plg"}) {
+        run.files.files[name] = plg;
+        EXPECT_EQ(run({name, "out.inc"}), 1) << name;
+        EXPECT_NE(run.console.out.find("No 3DFACEs"), std::string::npos) << name;
+    }
+}
+
+TEST(RunConverter, OptionsReachTheModel) {
+    Runner run;
+    run.files.files["in.dxf"] = drawing(faceEntity("0", {{{"1", "2", "3"}, {"0", "0", "0"}, {"0", "0", "0"}, {"0", "0", "0"}}}));
+    const auto firstPoint = [&](std::vector<std::string> options) {
+        options.insert(options.begin(), {"in.dxf", "out.inc"});
+        run(options);
+        const std::string& file = run.files.files["out.inc"];
+        const auto at = file.find("  ; point 1");
+        return file.substr(at - 20, 20);
+    };
+    EXPECT_EQ(firstPoint({}), "     1,    -3,     2");
+    EXPECT_EQ(firstPoint({"-S2"}), "     1,    -3,     2");  // value letters are lower case only
+    EXPECT_EQ(firstPoint({"-s2"}), "     2,    -6,     4");
+    EXPECT_EQ(firstPoint({"-u-5"}), "     1,    -3,     2");  // no sign is read
+    EXPECT_EQ(firstPoint({"-x-5"}), "    -4,    -3,     2");
+    EXPECT_EQ(firstPoint({"-u5", "-v1", "-w2", "/q"}), "     6,     4,     4");
+    EXPECT_EQ(firstPoint({"-z1.5", "-y-.5"}), "     1,    -5,     2");
+}
+
+TEST(RunConverter, MaterialsAndSelectiveLayers) {
+    Runner run;
+    run.files.files["in.dxf"] = kQuad + drawing(faceEntity("ROOF", {{{"5", "0", "0"}, {"6", "0", "0"}, {"6", "0", "1"}, {"5", "0", "1"}}}));
+    run.files.files["mat.txt"] = "WALL 7,shade,2,colour,1\n";
+    EXPECT_EQ(run({"in.dxf", "out.inc", "-mmat.txt", "-L"}), 0);
+    const std::string& file = run.files.files["out.inc"];
+    EXPECT_NE(file.find("dw 7,shade,2,colour,1,1,2,3,4,1,0,0,0\r\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find("point 5"), std::string::npos);
+    EXPECT_NE(run.console.out.find("WALL\r\nROOF\r\n"), std::string::npos);
+
+    run.files.files["empty.txt"] = "";
+    EXPECT_EQ(run({"in.dxf", "out.inc", "-mempty.txt", "-l"}), 1);  // an empty list is no list
+}
+
+TEST(RunConverter, CapacityErrorsLeaveNoOutput) {
+    Runner run;
+    std::string entities;
+    for (int i = 0; i < 1001; ++i) {
+        const std::string a = std::to_string(i + 1), b = std::to_string(i + 2);
+        entities += faceEntity("0", {{{a, "1", "0"}, {b, "1", "0"}, {b, "1", "1"}, {a, "1", "1"}}});
+    }
+    run.files.files["big.dxf"] = drawing(entities);
+    EXPECT_EQ(run({"big.dxf", "out.inc"}), 1);
+    EXPECT_EQ(run.console.out, std::string(kBanner) + "0\r\n" + fatal("Error:Too Many Surfaces in File!"));
+    EXPECT_EQ(run.files.files.count("out.inc"), 0u);
+}
+
+TEST(RunConverter, WriteFailureIsReported) {
+    Runner run;
+    run.files.files["in.dxf"] = kQuad;
+    run.files.full.insert("full.inc");
+    EXPECT_EQ(run({"in.dxf", "full.inc"}), 1);
+    const std::string& out = run.console.out;
+    EXPECT_NE(out.find("Writing...\r\n" + fatal("Error Writing File!")), std::string::npos);
+    EXPECT_EQ(out.find("Done."), std::string::npos);
+}
+
+TEST(RunConverter, WrappedCoordinatesAreReportedOnStandardError) {
+    Runner run;
+    run.files.files["in.dxf"] = kQuad;
+    EXPECT_EQ(run({"in.dxf", "out.inc", "-s20000"}), 0);
+    EXPECT_EQ(run.console.err, "Warning: 2 coordinates did not fit in 16 bits and were wrapped.\n");
+}
+
+}  // namespace
+}  // namespace facetor

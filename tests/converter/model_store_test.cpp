@@ -1,0 +1,106 @@
+#include "converter/core/model_store.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "converter/core/messages.h"
+#include "converter/core/polygon_builder.h"
+#include "runtime/fatal_error.h"
+#include "tests/support/model_dump.h"
+
+namespace facetor {
+namespace {
+
+using testing::dumpModel;
+
+TEST(PointPool, OriginIsIndexZeroAndRepeatsAreShared) {
+    ModelStore model;
+    EXPECT_EQ(model.findOrAddPoint(0, 0, 0), 0u);
+    EXPECT_EQ(model.pointCount(), 0u);
+    EXPECT_EQ(model.findOrAddPoint(1, 2, 3), 1u);
+    EXPECT_EQ(model.findOrAddPoint(0, 0, 1), 2u);
+    EXPECT_EQ(model.findOrAddPoint(1, 2, 3), 1u);
+    EXPECT_EQ(model.pointCount(), 2u);
+}
+
+TEST(PointPool, FullPoolStillFindsRepeatsButRefusesNewPoints) {
+    ModelStore model;
+    for (std::int32_t i = 1; i <= 2999; ++i) ASSERT_EQ(model.findOrAddPoint(i, 0, 0), static_cast<std::uint32_t>(i));
+    EXPECT_EQ(model.findOrAddPoint(2999, 0, 0), 2999u);
+    EXPECT_EQ(model.findOrAddPoint(1, 0, 0), 1u);
+    try {
+        model.findOrAddPoint(3000, 0, 0);
+        FAIL() << "no error";
+    } catch (const FatalError& error) {
+        EXPECT_STREQ(error.what(), messages::kTooManyPoints);
+    }
+    EXPECT_EQ(model.pointCount(), 2999u);
+}
+
+TEST(PolygonBuilder, ShortRingsGetNoPlane) {
+    ModelStore model;
+    const std::uint32_t a = model.findOrAddPoint(1, 0, 0);
+    const std::uint32_t b = model.findOrAddPoint(0, 1, 0);
+    const std::uint32_t c = model.findOrAddPoint(0, 0, 1);
+    PolygonBuilder polygon;
+    polygon.start(a);
+    polygon.close(model, 0, true);
+    polygon.start(a);
+    polygon.append(b);
+    polygon.close(model, 1, true);
+    polygon.start(a);
+    polygon.append(b);
+    polygon.append(c);
+    polygon.close(model, 2, true);
+    polygon.start(c);
+    polygon.append(b);
+    polygon.append(a);
+    polygon.close(model, 2, false);
+    EXPECT_EQ(dumpModel(model),
+              "p1 1 0 0\np2 0 1 0\np3 0 0 1\n"
+              "s0 L0 1 n0,0,0 d0\n"
+              "s1 L1 1>2 n0,0,0 d0\n"
+              "s2 L2 1>2>3 n1024,1024,1024 d256\n"  // the root of 3 is 1
+              "s3 L2 3>2>1 n0,0,0 d0\n");
+    EXPECT_EQ(model.edgeCount(), 9u);
+}
+
+TEST(ModelStore, CapacityOfEdgesAndSurfaces) {
+    ModelStore model;
+    const std::uint32_t corners[4] = {1, 2, 3, 4};
+    for (int i = 0; i < 1000; ++i) model.addSurface(corners, 0, Plane{});
+    EXPECT_EQ(model.edgeCount(), 4000u);
+    EXPECT_THROW(model.addSurface(std::span(corners).first(1), 0, Plane{}), FatalError);
+    EXPECT_EQ(model.edgeCount(), 4000u);
+    EXPECT_EQ(model.surfaceCount, 1000u);
+
+    ModelStore single;
+    for (int i = 0; i < 3000; ++i) single.addSurface(std::span(corners).first(1), 0, Plane{});
+    EXPECT_THROW(single.addSurface(std::span(corners).first(1), 0, Plane{}), FatalError);
+}
+
+TEST(ModelStore, SurfaceQueries) {
+    ModelStore model;
+    const std::uint32_t corners[3] = {1, 2, 3};
+    model.addSurface(corners, 0, Plane{});                    // edges 0-2
+    model.addSurface(std::span(corners).first(2), 0, Plane{});  // edges 3-4
+    model.addSurface(std::span(corners).first(1), 0, Plane{});  // edge 5
+    model.replaceSurfaceNumber(1, 2);
+    model.replaceSurfaceNumber(2, 5);
+    ASSERT_EQ(model.edges[5].surface, 5u);  // the last edge in use is replaced too
+    model.edges[5].surface = 2;             // surfaces 0, 2 (edge 5) and 5 (edges 3-4)
+
+    const auto two = model.findSurfaceFrom(1);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->number, 2u);
+    EXPECT_EQ(two->firstEdge, 5u);
+    const auto five = model.findSurfaceFrom(3);
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five->number, 5u);
+    EXPECT_EQ(five->firstEdge, 3u);
+    EXPECT_FALSE(model.findSurfaceFrom(6));
+}
+
+}  // namespace
+}  // namespace facetor

@@ -1,0 +1,65 @@
+#include "runtime/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace facetor {
+namespace {
+
+struct Signed6Case {
+    std::uint32_t value;
+    const char* field;
+};
+
+constexpr Signed6Case kSigned6Cases[] = {
+    {0, "     0"},
+    {5, "     5"},
+    {static_cast<std::uint32_t>(-5), "    -5"},
+    {123, "   123"},
+    {static_cast<std::uint32_t>(-123), "  -123"},
+    {32767, " 32767"},
+    {static_cast<std::uint32_t>(-32768), "-32768"},
+    {32768, "-32768"},  // bit 15 set
+    {65535, "    -1"},
+    {65536, "     0"},  // low 16 bits
+};
+
+TEST(FormatSigned6, Table) {
+    for (const auto& row : kSigned6Cases) {
+        EXPECT_EQ(formatSigned6(row.value), row.field) << "value: " << row.value;
+    }
+}
+
+std::string unsignedText(std::uint32_t value) {
+    std::string text;
+    appendUnsigned(text, value);
+    return text;
+}
+
+TEST(AppendUnsigned, LowSixteenBitsWithoutLeadingZeros) {
+    EXPECT_EQ(unsignedText(0), "0");
+    EXPECT_EQ(unsignedText(10), "10");
+    EXPECT_EQ(unsignedText(100), "100");
+    EXPECT_EQ(unsignedText(10001), "10001");
+    EXPECT_EQ(unsignedText(65535), "65535");
+    EXPECT_EQ(unsignedText(65536), "0");
+    EXPECT_EQ(unsignedText(65537), "1");
+}
+
+TEST(AppendSigned, NormalForm) {
+    std::string text;
+    appendSigned(text, static_cast<std::uint32_t>(-256));
+    appendSigned(text, 255);
+    appendSigned(text, 0);
+    EXPECT_EQ(text, "-2562550");
+}
+
+TEST(ToPackedDecimal, FiveDigits) {
+    EXPECT_EQ(toPackedDecimal(12345), 0x12345u);
+    EXPECT_EQ(toPackedDecimal(65535), 0x65535u);
+    EXPECT_EQ(toPackedDecimal(65536 + 7), 0x7u);
+}
+
+}  // namespace
+}  // namespace facetor

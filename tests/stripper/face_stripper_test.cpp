@@ -1,0 +1,129 @@
+#include "stripper/face_stripper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace facetor {
+namespace {
+
+constexpr char kBye[] = "\n\rBye!\n\r";
+
+std::string errorText(const std::string& message) { return "\n\r" + message + "\r\n" + kBye; }
+
+struct Strip {
+    MemoryFileSystem files;
+    Console console;
+    int status = -1;
+    // Strips `input` and gives the output file (or "<none>").
+    std::string operator()(const std::string& input) {
+        files.files = {{"in.dxf", input}};
+        console = Console{};
+        status = runStripper({"in.dxf", "out.dxf"}, files, console);
+        const auto found = files.files.find("out.dxf");
+        return found == files.files.end() ? "<none>" : found->second;
+    }
+};
+
+std::string lines(const std::vector<std::string>& all) {
+    std::string text;
+    for (const auto& line : all) text += line + "\r\n";
+    return text;
+}
+
+const std::vector<std::string> kFaceGroups = {"  8", "0",  " 10", "0", " 20", "0", " 30", "0", " 11", "1",
+                                              " 21", "0", " 31", "0", " 12", "1", " 22", "1", " 32", "0",
+                                              " 13", "0", " 23", "1", " 33", "0"};
+
+std::vector<std::string> face() {
+    std::vector<std::string> text = {"  0", "3DFACE"};
+    text.insert(text.end(), kFaceGroups.begin(), kFaceGroups.end());
+    return text;
+}
+
+std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST(Stripper, ConsecutiveFacesVanishTogether) {
+    Strip strip;
+    const auto line = std::vector<std::string>{"  0", "LINE", "  8", "0", " 10", "1.0"};
+    const std::string input = lines(join({line, face(), face(), {"  0", "ENDSEC"}}));
+    EXPECT_EQ(strip(input), lines(join({line, {"  0", "ENDSEC"}})));
+    EXPECT_EQ(strip.status, 0);
+    EXPECT_EQ(strip.console.out, "");
+}
+
+TEST(Stripper, InputsWithoutFacesAreCopiedUnchanged) {
+    Strip strip;
+    EXPECT_EQ(strip(""), "");
+    const std::string plain = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  0\nENDSEC\n  0\nEOF\n3DFACES\n";
+    EXPECT_EQ(strip(plain), plain);
+    const std::string binaryish = std::string("a\0b\r\n\xff", 6);
+    EXPECT_EQ(strip(binaryish), binaryish);
+}
+
+TEST(Stripper, CaseLayerNamesAndLineEnds) {
+    Strip strip;
+    std::vector<std::string> lower = face();
+    lower[1] = "3dface";
+    EXPECT_EQ(strip(lines(join({{"  0", "LINE"}, lower, {"  0", "EOF"}}))), lines({"  0", "LINE", "  0", "EOF"}));
+
+    // A layer called X3DFACE: its end is taken for an entity.
+    const std::string layered = lines({"  0", "LINE", "  8", "X3DFACE", "  0", "EOF"});
+    EXPECT_EQ(strip(layered), "<none>");
+    EXPECT_EQ(strip.console.out, errorText("Incomplete 3DFACE Entity!"));
+
+    // LF-only line ends are kept as they are.
+    std::string lf;
+    for (const auto& l : join({{"  0", "LINE"}, face(), {"  0", "EOF"}})) lf += l + "\n";
+    EXPECT_EQ(strip(lf), "  0\nLINE\n  0\nEOF\n");
+}
+
+TEST(Stripper, ValueZeroLineIsTakenForTheNextEntity) {
+    Strip strip;
+    // Copying resumes with the line after the value: the real zero line.
+    const std::string input = lines(join({{"  0", "LINE"}, face(), {" 70", "     0", "  0", "EOF"}}));
+    EXPECT_EQ(strip(input), lines({"  0", "LINE", "  0", "  0", "EOF"}));
+}
+
+TEST(Stripper, FaceAtTheEndOfTheText) {
+    Strip strip;
+    std::string input = lines(join({{"  0", "LINE"}, face()}));
+    input += "  0";  // the last zero line without a line end
+    EXPECT_EQ(strip(input), lines({"  0", "LINE", "  0"}));
+}
+
+TEST(Stripper, Errors) {
+    Strip strip;
+    // Group codes without leading spaces: " 8" is never found.
+    EXPECT_EQ(strip(lines({"0", "3DFACE", "8", "0", "10", "1", "0", "EOF"})), "<none>");
+    EXPECT_EQ(strip.status, 1);
+    EXPECT_EQ(strip.console.out, errorText("Incomplete 3DFACE Entity!"));
+
+    Console console;
+    MemoryFileSystem files;
+    EXPECT_EQ(runStripper({}, files, console), 1);
+    EXPECT_EQ(console.out, errorText("Missing Filename!"));
+    console = Console{};
+    runStripper({"missing.dxf", "out.dxf"}, files, console);
+    EXPECT_EQ(console.out, errorText("Error Opening File!"));
+    files.files["in.dxf"] = "x";
+    console = Console{};
+    runStripper({"in.dxf", "-o", "/x"}, files, console);  // options are not file names
+    EXPECT_EQ(console.out, errorText("Missing Filename!"));
+    files.uncreatable.insert("out.dxf");
+    console = Console{};
+    runStripper({"in.dxf", "out.dxf"}, files, console);
+    EXPECT_EQ(console.out, errorText("Error Creating File!"));
+    files.full.insert("full.dxf");
+    console = Console{};
+    EXPECT_EQ(runStripper({"in.dxf", "full.dxf"}, files, console), 1);
+    EXPECT_EQ(console.out, errorText("Error Writing File!"));
+}
+
+}  // namespace
+}  // namespace facetor

@@ -1,0 +1,29 @@
+// Test helpers: the model as text, and in-process runs of the converter.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "converter/core/conversion.h"
+#include "converter/core/model_store.h"
+
+namespace facetor::testing {
+
+// One line per point ("p1 10 -30 20"), then one per surface in number
+// order: "s0 L0 1>2>3 n0,0,1024 d0" (layer, corners in ring order, normal,
+// plane constant). Checks the ring invariants on the way and reports
+// a broken ring in the text.
+std::string dumpModel(const ModelStore& model);
+
+// A conversion over an input and materials text, console kept in `console`.
+struct TestConversion {
+    explicit TestConversion(std::string_view inputText, std::string_view materialsText = {})
+        : input(inputText), materials(materialsText), conversion(console, ScanText(input), ScanText(materials)) {}
+    std::string input;
+    std::string materials;
+    Console console;
+    Conversion conversion;
+};
+
+}  // namespace facetor::testing
