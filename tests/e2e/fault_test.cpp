@@ -1,1 +1,132 @@
+// The real programs against the file system: paths, devices, read-only
+// and missing places, and what every failure leaves on disk.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace facetor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = fs::path(FACETOR_SOURCE_DIR) / "examples";
+
+std::size_t entries(const TemporaryDirectory& directory) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory.path()), {}));
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(Paths, AbsoluteAndDashedPathsWork) {
+    TemporaryDirectory run;
+    fs::create_directories(run / "3d-models/x-wing");
+    fs::copy_file(kExamples / "cube.dxf", run / "3d-models/x-wing/my cube.dxf");
+    const ProgramResult result =
+        runProgram(FACETOR_BINARY, {run / "3d-models/x-wing/my cube.dxf", run / "3d-models/x-wing/cube-1.inc"}, "/");
+    EXPECT_EQ(result.status, 0) << result.out;
+    const std::string file = readFile(run / "3d-models/x-wing/cube-1.inc");
+    EXPECT_TRUE(contains(file, "\r\nhcube-1    dd -1\r\n")) << file;  // the directory is not part of the name
+}
+
+TEST(Paths, InputThatIsADirectory) {
+    TemporaryDirectory run;
+    fs::create_directories(run / "dir.dxf");
+    const ProgramResult result = runProgram(FACETOR_BINARY, {"dir.dxf", "out.inc"}, run.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(contains(result.out, "\r\nError Opening File!\r\n"));
+    EXPECT_EQ(entries(run), 1u);
+}
+
+TEST(Paths, OutputThatCannotBeCreated) {
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "cube.dxf", run / "cube.dxf");
+    fs::create_directories(run / "taken.inc");
+    for (const std::string output : {"missing/out.inc", "taken.inc"}) {
+        const ProgramResult result = runProgram(FACETOR_BINARY, {"cube.dxf", output}, run.path());
+        EXPECT_EQ(result.status, 1) << output;
+        EXPECT_TRUE(contains(result.out, "\r\nError Creating File!\r\n")) << output;
+        const ProgramResult strip = runProgram(FACESTRIP_BINARY, {"cube.dxf", output}, run.path());
+        EXPECT_EQ(strip.status, 1) << output;
+        EXPECT_EQ(strip.out, "\n\rError Creating File!\r\n\n\rBye!\n\r") << output;
+    }
+    EXPECT_EQ(entries(run), 2u);
+}
+
+TEST(Devices, FullDeviceFailsNullDeviceWorks) {
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "cube.dxf", run / "cube.dxf");
+    const ProgramResult null = runProgram(FACETOR_BINARY, {"cube.dxf", "/dev/null"}, run.path());
+    EXPECT_EQ(null.status, 0);
+    EXPECT_TRUE(contains(null.out, "Done.\r\n"));
+    const ProgramResult stripNull = runProgram(FACESTRIP_BINARY, {"cube.dxf", "/dev/null"}, run.path());
+    EXPECT_EQ(stripNull.status, 0);
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const ProgramResult full = runProgram(FACETOR_BINARY, {"cube.dxf", "/dev/full"}, run.path());
+    EXPECT_EQ(full.status, 1);
+    EXPECT_TRUE(contains(full.out, "Writing...\r\n\r\nError Writing File!\r\n"));
+    EXPECT_FALSE(contains(full.out, "Done."));
+    const ProgramResult stripFull = runProgram(FACESTRIP_BINARY, {"cube.dxf", "/dev/full"}, run.path());
+    EXPECT_EQ(stripFull.status, 1);
+    EXPECT_EQ(stripFull.out, "\n\rError Writing File!\r\n\n\rBye!\n\r");
+}
+
+TEST(Replacing, OutputNameEqualToTheInputName) {
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "cube.dxf", run / "cube.dxf");
+    const ProgramResult strip = runProgram(FACESTRIP_BINARY, {"cube.dxf", "cube.dxf"}, run.path());
+    EXPECT_EQ(strip.status, 0);
+    EXPECT_TRUE(contains(readFile(run / "cube.dxf"), "ENDSEC"));
+    EXPECT_FALSE(contains(readFile(run / "cube.dxf"), "\r\n3DFACE\r\n"));
+
+    fs::copy_file(kExamples / "cube.dxf", run / "again.dxf");
+    const ProgramResult convert = runProgram(FACETOR_BINARY, {"again.dxf", "again.dxf"}, run.path());
+    EXPECT_EQ(convert.status, 0);
+    EXPECT_TRUE(contains(readFile(run / "again.dxf"), "dw 7,6\r\n"));
+    EXPECT_EQ(entries(run), 2u);
+}
+
+TEST(Replacing, FailedRunKeepsTheOldOutput) {
+    TemporaryDirectory run;
+    writeFile(run / "empty.dxf", "  0\r\nEOF\r\n");
+    writeFile(run / "out.inc", "precious");
+    const ProgramResult result = runProgram(FACETOR_BINARY, {"empty.dxf", "out.inc"}, run.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(readFile(run / "out.inc"), "precious");
+    EXPECT_EQ(entries(run), 2u);
+}
+
+TEST(Replacing, ConcurrentRunsLeaveOneWholeResult) {
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "cube.dxf", run / "cube.dxf");
+    fs::copy_file(kExamples / "wedge.plg", run / "wedge.plg");
+    const std::string cube = (runProgram(FACETOR_BINARY, {"cube.dxf", "cube.inc", "-b"}, run.path()), readFile(run / "cube.inc"));
+    const std::string wedge = (runProgram(FACETOR_BINARY, {"wedge.plg", "cube.inc"}, run.path()), readFile(run / "cube.inc"));
+    std::vector<pid_t> children;
+    for (int i = 0; i < 16; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int status = runProgram(FACETOR_BINARY, {i % 2 ? "wedge.plg" : "cube.dxf", "cube.inc", "-b"}, run.path()).status;
+            ::_exit(status);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string result = readFile(run / "cube.inc");
+    EXPECT_TRUE(result == cube || result == wedge);
+    EXPECT_EQ(entries(run), 3u);
+}
+
+}  // namespace
+}  // namespace facetor::testing

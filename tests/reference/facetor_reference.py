@@ -28,9 +28,14 @@ class Fatal(Exception):
     pass
 
 
+FOLD = bytes(0 if b in (10, 13) else (b - 32 if 97 <= b <= 122 else b) for b in range(256))
+
+
 class Text:
     def __init__(self, data):
         self.data = data
+        # The text as the keyword search compares it: folded, line ends as NUL.
+        self.folded = data.translate(FOLD)
 
     def at(self, i):
         if i >= len(self.data):
@@ -115,7 +120,16 @@ def skip_token(t, p):
 def find_keyword(t, kw, start, end):
     if start >= end:
         return None
-    c = start
+    # Far from the end, the first folded occurrence followed by a byte below
+    # '0' is the answer; near the end the search gives up by the rule below.
+    key = kw.encode()
+    c = t.folded.find(key, start)
+    while c >= 0 and c + len(key) + 1 < end:
+        if t.at(c + len(key)) < 48:
+            return c
+        c = t.folded.find(key, c + 1)
+    c = start if c < 0 else c
+    c = max(start, min(c, end - len(key) - 2))
     while True:
         k = 0
         while True:
@@ -173,6 +187,7 @@ class Converter:
         self.m = Text(materials)
         self.o = options
         self.points = [(0, 0, 0)]
+        self.point_index = {}
         self.surfaces = []  # [layer, [corner point indices], plane]
         self.layers = []
         ov = options.values
@@ -192,11 +207,13 @@ class Converter:
     def point(self, x, y, z):
         if (x, y, z) == (0, 0, 0):
             return 0
-        if (x, y, z) in self.points:
-            return self.points.index((x, y, z))
+        known = self.point_index.get((x, y, z))
+        if known is not None:
+            return known
         if len(self.points) >= 3000:
             raise Fatal("Error:Too Many Points in File!")
         self.points.append((x, y, z))
+        self.point_index[(x, y, z)] = len(self.points) - 1
         return len(self.points) - 1
 
     def drawing_point(self, x, y, z):
