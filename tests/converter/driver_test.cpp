@@ -199,3 +199,20 @@ TEST(RunConverter, WrappedCoordinatesAreReportedOnStandardError) {
 
 }  // namespace
 }  // namespace facetor
+
+namespace facetor {
+namespace {
+
+TEST(RunConverter, ReaderErrorsLeaveNoOutput) {
+    Runner run;
+    run.files.files["bad.plg"] = "x 1 1 1 1 1 5 2 0 1";
+    EXPECT_EQ(run({"bad.plg", "out.inc"}), 1);
+    EXPECT_EQ(run.console.out, std::string(kBanner) + "5\r\n" + fatal("Error:Bad .PLG File!"));
+    run.files.files["mesh.dxf"] = " 0\nPOLYLINE\n 8\nM\n 70\n64\n 71\n3\n";
+    EXPECT_EQ(run({"mesh.dxf", "out.inc"}), 1);
+    EXPECT_EQ(run.console.out, std::string(kBanner) + "M\r\n" + fatal("Dont Know How To Handle Parts Of This DXF!"));
+    EXPECT_EQ(run.files.files.count("out.inc"), 0u);
+}
+
+}  // namespace
+}  // namespace facetor

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,57 @@ TEST(Corpus, PlgFilesWithCommentsAreNotPlgToTheDefaultReader) {
         EXPECT_NE(result.out.find("\r\nError:Bad .PLG File!\r\n"), std::string::npos) << entry.path();
         EXPECT_FALSE(fs::exists(run / "out.inc"));
     }
+}
+
+// Entity names (the values of group 0) and how often each occurs, read as
+// group-code and value line pairs.
+std::map<std::string, int> entityCounts(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
+        lines.push_back(line);
+        start = end + 1;
+    }
+    std::map<std::string, int> counts;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] == "0") {
+            std::string name = lines[i + 1];
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            ++counts[name];
+        }
+    }
+    return counts;
+}
+
+TEST(Corpus, StrippingKeepsEveryOtherEntity) {
+    REQUIRE_CORPUS();
+    int stripped = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kCorpus / "dxf")) {
+        if (!entry.is_regular_file()) continue;
+        TemporaryDirectory run;
+        fs::copy_file(entry.path(), run / "in.dxf");
+        const ProgramResult result = runProgram(FACESTRIP_BINARY, {"in.dxf", "out.dxf"}, run.path());
+        const std::string input = readFile(run / "in.dxf");
+        if (result.status != 0) {
+            // Drawings whose group codes stand without leading spaces have
+            // no " 8" line: the first 3DFACE is incomplete to the stripper.
+            EXPECT_EQ(result.out, "\n\rIncomplete 3DFACE Entity!\r\n\n\rBye!\n\r") << entry.path();
+            EXPECT_NE(input.find("\n8\n"), std::string::npos) << entry.path();
+            EXPECT_FALSE(fs::exists(run / "out.dxf"));
+            continue;
+        }
+        std::map<std::string, int> expected = entityCounts(input);
+        expected.erase("3DFACE");
+        std::map<std::string, int> actual = entityCounts(readFile(run / "out.dxf"));
+        EXPECT_EQ(actual, expected) << entry.path();
+        ++stripped;
+    }
+    EXPECT_GE(stripped, 10);
 }
 
 bool havePython() { return runProgram("/usr/bin/env", {"python3", "-c", "pass"}, ".").status == 0; }
