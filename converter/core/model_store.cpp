@@ -1,6 +1,7 @@
 // The point pool, ring recording and the surface-number queries.
 #include "converter/core/model_store.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "converter/core/messages.h"
@@ -8,21 +9,51 @@
 
 namespace facetor {
 
-ModelStore::ModelStore() {
+ModelStore::ModelStore() : pointIndex_(kIndexSlots, 0) {
     points.reserve(kMaxPoints);
     points.push_back(Point{});
     edges.reserve(kMaxEdges);
 }
 
+std::uint32_t& ModelStore::indexSlot(const Point& point) {
+    std::uint64_t hash = static_cast<std::uint32_t>(point.x);
+    hash = hash * 0x9E3779B97F4A7C15u + static_cast<std::uint32_t>(point.y);
+    hash = hash * 0x9E3779B97F4A7C15u + static_cast<std::uint32_t>(point.z);
+    hash ^= hash >> 29;
+    for (auto slot = static_cast<std::uint32_t>(hash);; ++slot) {
+        std::uint32_t& entry = pointIndex_[slot & (kIndexSlots - 1)];
+        if (entry == 0 || points[entry] == point) return entry;
+    }
+}
+
+// The same answer as a scan of the points from index 1 in order: points
+// are only appended while the readers run, and no two are equal.
 std::uint32_t ModelStore::findOrAddPoint(std::int32_t x, std::int32_t y, std::int32_t z) {
     const Point wanted{x, y, z};
     if (wanted == Point{}) return 0;
-    for (std::uint32_t index = 1; index < points.size(); ++index) {
-        if (points[index] == wanted) return index;
-    }
+    std::uint32_t& slot = indexSlot(wanted);
+    if (slot != 0) return slot;
     if (points.size() >= kMaxPoints) throw FatalError(messages::kTooManyPoints);
     points.push_back(wanted);
-    return pointCount();
+    slot = pointCount();
+    return slot;
+}
+
+void ModelStore::keepPoints(const std::vector<bool>& keep) {
+    std::vector<std::uint32_t> renumbered(points.size(), 0);
+    std::uint32_t kept = 0;
+    for (std::uint32_t n = 1; n < points.size(); ++n) {
+        if (!keep[n]) continue;
+        renumbered[n] = ++kept;
+        points[kept] = points[n];
+    }
+    points.resize(kept + 1);
+    for (Edge& edge : edges) {
+        edge.from = renumbered[edge.from];
+        edge.to = renumbered[edge.to];
+    }
+    std::fill(pointIndex_.begin(), pointIndex_.end(), 0u);
+    for (std::uint32_t n = 1; n < points.size(); ++n) indexSlot(points[n]) = n;
 }
 
 void ModelStore::addSurface(std::span<const std::uint32_t> corners, std::uint32_t layer, const Plane& plane) {

@@ -69,10 +69,21 @@ public:
     void addSurface(std::span<const std::uint32_t> corners, std::uint32_t layer, const Plane& plane);
     // Takes back the surface recorded last.
     void removeLastSurface();
+    // Keeps the points whose entry in `keep` is set (entry 0, the origin,
+    // is ignored), closing the gaps in their order, and renumbers the edges
+    // to match.
+    void keepPoints(const std::vector<bool>& keep);
 
     // The smallest surface number not below `bound`, with its first edge.
     std::optional<SurfaceRef> findSurfaceFrom(std::uint32_t bound) const;
     void replaceSurfaceNumber(std::uint32_t oldNumber, std::uint32_t newNumber);
+
+private:
+    // An open-addressing index over the stored points (slot value 0 is
+    // empty), beside the plain order that the point numbers must keep.
+    static constexpr std::uint32_t kIndexSlots = 8192;
+    std::uint32_t& indexSlot(const Point& point);
+    std::vector<std::uint32_t> pointIndex_;
 };
 
 }  // namespace facetor

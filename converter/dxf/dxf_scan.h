@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "runtime/number_parse.h"
 #include "runtime/scan_text.h"
@@ -26,16 +27,32 @@ std::size_t skipToToken(const ScanText& text, std::size_t position);
 // The start of the token that follows the token at or after `position`.
 std::size_t skipToken(const ScanText& text, std::size_t position);
 
-// Where `keyword` (compared without regard to case) first matches at or
-// after `from`, followed by a byte below '0'. The search gives up once a
-// comparison fails on the last byte before `end` or beyond it.
+// Where `keyword` (upper case; compared without regard to case) first
+// matches at or after `from`, followed by a byte below '0'. The search
+// gives up once a comparison fails on the last byte before `end` or beyond
+// it, so a match may run past `end` but never starts at or after it.
 std::optional<std::size_t> findKeyword(const ScanText& text, std::string_view keyword, std::size_t from,
                                        std::size_t end);
 
-// The shared reading position of a reader pass.
-struct DxfScanner {
+// The shared reading position of a reader pass, with the searches it makes.
+//
+// The readers search again and again from positions that only move
+// forward, often for a match that lies beyond the next few searches (a
+// header group, the next VERTEX). Each keyword's last answer is kept and
+// given again while it still holds, so a pass costs time in proportion to
+// the text, not to the text times the number of searches.
+class DxfScanner {
+public:
+    explicit DxfScanner(ScanText scanText) : text(scanText) {}
+
     ScanText text;
     std::size_t cursor = 0;
+
+    // findKeyword with the same results, remembering answers.
+    std::optional<std::size_t> find(std::string_view keyword, std::size_t from, std::size_t end);
+    std::optional<std::size_t> find(std::string_view keyword, std::size_t from) {
+        return find(keyword, from, text.size());
+    }
 
     // Finds `code` from the cursor and reads the value token after it as
     // Fixed16, leaving the cursor on the token after the value. When the
@@ -43,6 +60,15 @@ struct DxfScanner {
     // cursor stays where it was.
     std::optional<Fixed16> readGroupValue(std::string_view code);
     std::optional<Fixed16> readGroupValue(std::string_view code, std::size_t end);
+
+private:
+    struct Answer {
+        std::string_view keyword;
+        std::size_t from, end;
+        std::optional<std::size_t> match;
+        std::size_t stop;  // where a search without a match gave up
+    };
+    std::vector<Answer> answers_;
 };
 
 }  // namespace facetor

@@ -43,13 +43,12 @@ void recordFace(Conversion& conversion, const std::array<std::uint32_t, 4>& p, s
 }  // namespace
 
 void read3DFaces(Conversion& conversion) {
-    DxfScanner scan{conversion.input, 0};
-    const std::size_t end = scan.text.size();
+    DxfScanner scan(conversion.input);
     while (true) {
-        const auto entity = findKeyword(scan.text, "3DFACE", scan.cursor, end);
+        const auto entity = scan.find("3DFACE", scan.cursor);
         if (!entity) return;
         // The layer search starts at the entity name, not at the cursor.
-        const auto layerCode = findKeyword(scan.text, "8", *entity, end);
+        const auto layerCode = scan.find("8", *entity);
         if (!layerCode) return;
         scan.cursor = skipToken(scan.text, *layerCode);
         const std::uint32_t layer = conversion.layers.findOrAddLayer(scan.text, scan.cursor);

@@ -11,15 +11,15 @@ std::uint32_t LayerTable::findOrAddLayer(const ScanText& text, std::size_t posit
     while (text.at(end) >= '0') ++end;
     const std::string_view name = text.slice(position, end);
 
-    for (std::size_t number = 0; number < names_.size(); ++number) {
-        if (names_[number] == name) return static_cast<std::uint32_t>(number);
-    }
+    if (const auto known = numbers_.find(name); known != numbers_.end()) return known->second;
     if (bytesUsed_ + name.size() + 1 > kCapacityBytes) throw FatalError(messages::kTooManyLayers);
     bytesUsed_ += name.size() + 1;
-    names_.emplace_back(name);
+    const auto number = static_cast<std::uint32_t>(names_.size());
+    names_.push_back(std::make_unique<std::string>(name));
+    numbers_.emplace(*names_.back(), number);
     console_.print(name);
     console_.print("\r\n");
-    return static_cast<std::uint32_t>(names_.size() - 1);
+    return number;
 }
 
 }  // namespace facetor

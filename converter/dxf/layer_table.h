@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/console.h"
@@ -29,12 +31,13 @@ public:
     // stored and printed. A name that no longer fits is fatal.
     std::uint32_t findOrAddLayer(const ScanText& text, std::size_t position);
 
-    std::string_view layerName(std::uint32_t number) const { return names_[number]; }
+    std::string_view layerName(std::uint32_t number) const { return *names_[number]; }
     std::size_t size() const { return names_.size(); }
 
 private:
     Console& console_;
-    std::vector<std::string> names_;
+    std::vector<std::unique_ptr<std::string>> names_;  // stable, so views stay valid
+    std::unordered_map<std::string_view, std::uint32_t> numbers_;  // views into names_
     std::size_t bytesUsed_ = 0;
 };
 

@@ -6,7 +6,6 @@
 // records. A vertex number 0 means no vertex and closes the face.
 #include "converter/dxf/polyface_reader.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -27,8 +26,8 @@ constexpr std::uint32_t kVertexTableSize = 3000;
 // The whole part of a group value, rounded down, as a signed 16-bit number.
 std::int32_t vertexNumber(Fixed16 value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value >> 16) & 0xFFFFu)); }
 
-std::size_t findOrFail(const ScanText& text, std::string_view keyword, std::size_t from) {
-    const auto found = findKeyword(text, keyword, from, text.size());
+std::size_t findOrFail(DxfScanner& scan, std::string_view keyword, std::size_t from) {
+    const auto found = scan.find(keyword, from);
     if (!found) unknownParts();
     return *found;
 }
@@ -48,7 +47,7 @@ public:
 
 private:
     void readVertex(std::uint32_t number) {
-        scan_.cursor = findOrFail(scan_.text, "VERTEX", scan_.cursor);
+        scan_.cursor = findOrFail(scan_, "VERTEX", scan_.cursor);
         const Fixed16 x = readRequired("10");
         const Fixed16 y = readRequired("20");
         const Fixed16 z = readRequired("30");
@@ -63,11 +62,13 @@ private:
 
     // An optional group of a record is looked for only up to the next
     // VERTEX or SEQEND (or the end of the text).
-    std::size_t recordBound(std::size_t from) const {
-        const std::size_t end = scan_.text.size();
-        const std::size_t vertex = findKeyword(scan_.text, "VERTEX", from, end).value_or(end);
-        const std::size_t seqend = findKeyword(scan_.text, "SEQEND", from, end).value_or(end);
-        return std::min(vertex, seqend);
+    // SEQEND is looked for only before the next VERTEX: a SEQEND that
+    // starts before it is found by the shorter search just the same (the
+    // two words cannot overlap), and the search does not run on to the
+    // end of the text for every record.
+    std::size_t recordBound(std::size_t from) {
+        const std::size_t vertex = scan_.find("VERTEX", from).value_or(scan_.text.size());
+        return scan_.find("SEQEND", from, vertex).value_or(vertex);
     }
 
     std::uint32_t pointOf(std::uint32_t vertex) const {
@@ -85,7 +86,7 @@ private:
     }
 
     void readFace() {
-        findOrFail(scan_.text, "VERTEX", scan_.cursor);
+        findOrFail(scan_, "VERTEX", scan_.cursor);
         firstVertex_ = static_cast<std::uint32_t>(std::abs(vertexNumber(readRequired("71"))));
         polygon_.start(pointOf(firstVertex_));
         const bool withPlane = readCorners();
@@ -106,7 +107,7 @@ private:
         if (!fourth) return false;
         std::int32_t number = vertexNumber(*fourth);
         while (addCorner(number) && number < 0) {
-            const std::size_t record = findOrFail(scan_.text, "VERTEX", scan_.cursor);
+            const std::size_t record = findOrFail(scan_, "VERTEX", scan_.cursor);
             const auto next = scan_.readGroupValue("73", recordBound(record + 1));
             if (!next) unknownParts();
             number = vertexNumber(*next);
@@ -126,13 +127,12 @@ private:
 }  // namespace
 
 void readPolyfaceMeshes(Conversion& conversion) {
-    DxfScanner scan{conversion.input, 0};
+    DxfScanner scan(conversion.input);
     const ScanText& text = scan.text;
-    const std::size_t end = text.size();
     while (true) {
-        const auto entity = findKeyword(text, "POLYLINE", scan.cursor, end);
+        const auto entity = scan.find("POLYLINE", scan.cursor);
         if (!entity) return;
-        const auto layerCode = findKeyword(text, "8", *entity, end);
+        const auto layerCode = scan.find("8", *entity);
         if (!layerCode) return;
         scan.cursor = skipToken(text, *layerCode);
         const std::uint32_t layer = conversion.layers.findOrAddLayer(text, scan.cursor);
@@ -141,11 +141,11 @@ void readPolyfaceMeshes(Conversion& conversion) {
         // The header groups are each searched from the token after the
         // layer name, so their order does not matter.
         const std::size_t header = skipToken(text, scan.cursor);
-        const std::size_t flags = findOrFail(text, "70", header);
+        const std::size_t flags = findOrFail(scan, "70", header);
         if (parseShortInteger(text, skipToken(text, flags)) != 64) continue;
-        const std::size_t vertexCountCode = findOrFail(text, "71", header);
+        const std::size_t vertexCountCode = findOrFail(scan, "71", header);
         const std::uint32_t vertexCount = parseInteger(text, skipToken(text, vertexCountCode));
-        const std::size_t faceCountCode = findOrFail(text, "72", header);
+        const std::size_t faceCountCode = findOrFail(scan, "72", header);
         scan.cursor = skipToken(text, faceCountCode);
         const std::uint32_t faceCount = parseInteger(text, scan.cursor);
 

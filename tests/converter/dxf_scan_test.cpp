@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 
 using namespace std::string_view_literals;
@@ -59,7 +61,7 @@ TEST(SkipToken, TokensAndSeparators) {
 }
 
 TEST(ReadGroupValue, MovesPastTheValueOrStaysWhenNotFound) {
-    DxfScanner scan{ScanText(std::string_view(" 10\r\n1.5\r\n 20\r\n-2\r\n")), 0};
+    DxfScanner scan(ScanText(std::string_view(" 10\r\n1.5\r\n 20\r\n-2\r\n")));
     EXPECT_EQ(scan.readGroupValue("10"), 98304);
     EXPECT_EQ(scan.cursor, 11u);  // on the token after the value
     EXPECT_EQ(scan.readGroupValue("30"), std::nullopt);
@@ -70,10 +72,63 @@ TEST(ReadGroupValue, MovesPastTheValueOrStaysWhenNotFound) {
 
 TEST(ScanText, LineEndsReadAsNul) {
     for (std::string_view text : {"8\r\nA\r\n"sv, "8\nA\n"sv, "8\rA\r"sv}) {
-        DxfScanner scan{ScanText(text), 0};
+        DxfScanner scan{ScanText(text)};
         const auto found = findKeyword(scan.text, "8", 0, text.size());
         ASSERT_TRUE(found);
         EXPECT_EQ(scan.text.at(skipToken(scan.text, *found)), 'A');
+    }
+}
+
+}  // namespace
+}  // namespace facetor
+
+namespace facetor {
+namespace {
+
+// The search exactly as the rules say it, one position after another.
+std::optional<std::size_t> literalFindKeyword(const ScanText& text, std::string_view keyword, std::size_t from,
+                                              std::size_t end) {
+    if (from >= end) return std::nullopt;
+    for (std::size_t c = from;; ++c) {
+        std::size_t k = 0;
+        while (true) {
+            const unsigned char textByte = foldCase(text.at(c + k));
+            if (k == keyword.size()) {
+                if (textByte < '0') return c;
+                break;
+            }
+            if (static_cast<unsigned char>(keyword[k]) != textByte) break;
+            ++k;
+        }
+        if (c + k + 1 >= end) return std::nullopt;
+    }
+}
+
+std::string randomText(std::mt19937& random, std::size_t size) {
+    static constexpr char kAlphabet[] = "0123456789AVERTXSQNDvertx \n\r.-:\x7f\x01";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 1);  // includes the NUL
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) text.push_back(kAlphabet[pick(random)]);
+    return text;
+}
+
+TEST(FindKeyword, AgreesWithTheLiteralSearch) {
+    std::mt19937 random(12345);
+    const std::string_view keywords[] = {"10", "8", "3", "VERTEX", "SEQEND", "73", "EX", "A"};
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = randomText(random, random() % 80);
+        const ScanText scan(text);
+        DxfScanner scanner(scan);
+        std::size_t from = 0;
+        for (int query = 0; query < 20; ++query) {
+            const std::string_view keyword = keywords[random() % std::size(keywords)];
+            from += random() % 6;
+            const std::size_t end = (random() % 3 == 0) ? from + random() % 12 : text.size() + random() % 2;
+            const auto expected = literalFindKeyword(scan, keyword, from, end);
+            ASSERT_EQ(findKeyword(scan, keyword, from, end), expected) << keyword << " from " << from << " end " << end;
+            ASSERT_EQ(scanner.find(keyword, from, end), expected)
+                << "remembered: " << keyword << " from " << from << " end " << end << " in " << text;
+        }
     }
 }
 
