@@ -21,7 +21,7 @@ std::function<std::uint32_t()> systemSource() {
 
 }  // namespace
 
-RandomDigits::RandomDigits() : unpredictable_(systemSource()) {}
+RandomDigits::RandomDigits() = default;
 
 RandomDigits::RandomDigits(std::function<std::uint32_t()> unpredictable) : unpredictable_(std::move(unpredictable)) {}
 
@@ -29,6 +29,7 @@ std::string RandomDigits::draw(std::size_t placeholderPosition) {
     state_ ^= 0x9E3779B9u;
     state_ += 0x7F4A7C15u;
     state_ ^= static_cast<std::uint32_t>(placeholderPosition);
+    if (!unpredictable_) unpredictable_ = systemSource();  // seeded at the first draw only
     state_ += unpredictable_();
     const std::uint32_t drawn = (state_ ^ (state_ >> 8) ^ (state_ >> 16) ^ (state_ >> 24)) & 0xFFu;
     return {static_cast<char>('0' + drawn / 100), static_cast<char>('0' + drawn / 10 % 10),

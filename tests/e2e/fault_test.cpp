@@ -1,5 +1,6 @@
 // The real programs against the file system: paths, devices, read-only
 // and missing places, and what every failure leaves on disk.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,41 @@ TEST(Replacing, ConcurrentRunsLeaveOneWholeResult) {
     const std::string result = readFile(run / "cube.inc");
     EXPECT_TRUE(result == cube || result == wedge);
     EXPECT_EQ(entries(run), 3u);
+}
+
+TEST(Replacing, KilledRunLeavesTheOldOutput) {
+    TemporaryDirectory run;
+    std::string drawing;
+    const std::string line = "  0\r\nLINE\r\n  8\r\nWALL\r\n 10\r\n0.0\r\n";
+    const std::string face = "  0\r\n3DFACE\r\n  8\r\nA\r\n 10\r\n0\r\n 20\r\n0\r\n 30\r\n0\r\n 11\r\n1\r\n 21\r\n0\r\n"
+                             " 31\r\n0\r\n 12\r\n1\r\n 22\r\n1\r\n 32\r\n0\r\n 13\r\n0\r\n 23\r\n1\r\n 33\r\n0\r\n";
+    while (drawing.size() < 60'000'000) drawing += line + face;
+    drawing += "  0\r\nEOF\r\n";
+    writeFile(run / "in.dxf", drawing);
+    writeFile(run / "out.dxf", "old output");
+    int completed = 0;
+    for (int delay = 0; delay < 16; ++delay) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::chdir(run.path().c_str());
+            ::execl(FACESTRIP_BINARY, FACESTRIP_BINARY, "in.dxf", "out.dxf", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::usleep(static_cast<useconds_t>(delay * 50000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string output = readFile(run / "out.dxf");
+        // Either the old file or the whole result, never a part of it.
+        const bool whole = output.size() > 10'000'000 && output.find("3DFACE") == std::string::npos &&
+                           output.substr(output.size() - 5) == "EOF\r\n";
+        EXPECT_TRUE(output == "old output" || whole) << "after " << delay * 50 << " ms: " << output.size() << " bytes";
+        EXPECT_EQ(entries(run), 2u) << "after " << delay * 50 << " ms";
+        completed += whole ? 1 : 0;
+        writeFile(run / "out.dxf", "old output");
+    }
+    // The delays span the run time here, so some runs finish before the kill.
+    std::cout << completed << " of 16 runs finished before the kill\n";
 }
 
 }  // namespace
