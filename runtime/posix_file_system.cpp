@@ -87,7 +87,8 @@ std::string followLinks(std::string path) {
         const ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
         if (length <= 0) return path;
         std::string next(target.data(), static_cast<std::size_t>(length));
-        path = (next[0] == '/') ? next : directoryOf(path) + "/" + next;
+        if (next[0] != '/') next = directoryOf(path).append("/").append(next);
+        path = std::move(next);
     }
     return path;
 }
