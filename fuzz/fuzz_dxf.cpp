@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         arguments.push_back("-mm.txt");
     }
     if (parts.size() >= 2) {
-        for (const auto& word : fuzzing::optionWords(parts[0])) {
+        // A command line is short; a long one only slows the search down.
+        for (const auto& word : fuzzing::optionWords(parts[0].substr(0, 120))) {
             if (word.size() > 1 && word[1] != 'm') arguments.push_back(word);
         }
     }

@@ -1,14 +1,21 @@
-// Every number below the bound is final when the next one is moved to it,
-// so no two surfaces can meet under one number.
+// The distinct surface numbers become 0, 1, 2, ... in ascending order of
+// their old values: each number is replaced by its rank among them. (The
+// readers already number surfaces 0 to surfaceCount - 1, which this keeps.)
+#include <algorithm>
+#include <vector>
+
 #include "converter/cleanup/cleanup.h"
 
 namespace facetor {
 
 void renumberSurfaces(ModelStore& model) {
-    for (std::uint32_t bound = 0;; ++bound) {
-        const auto found = model.findSurfaceFrom(bound);
-        if (!found) return;
-        if (found->number != bound) model.replaceSurfaceNumber(found->number, bound);
+    std::vector<std::uint32_t> numbers;
+    numbers.reserve(model.edges.size());
+    for (const Edge& edge : model.edges) numbers.push_back(edge.surface);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (Edge& edge : model.edges) {
+        edge.surface = static_cast<std::uint32_t>(std::lower_bound(numbers.begin(), numbers.end(), edge.surface) - numbers.begin());
     }
 }
 

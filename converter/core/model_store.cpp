@@ -98,6 +98,22 @@ std::optional<SurfaceRef> ModelStore::findSurfaceFrom(std::uint32_t bound) const
     return SurfaceRef{best, bestEdge};
 }
 
+std::vector<std::uint32_t> ModelStore::firstEdges() const {
+    constexpr std::uint32_t kUnset = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> first(surfaceCount, kUnset);
+    for (std::uint32_t e = 0; e < edgeCount(); ++e) {
+        const std::uint32_t number = edges[e].surface;
+        if (number < surfaceCount && first[number] == kUnset) first[number] = e;
+    }
+    return first;
+}
+
+void ModelStore::renumberSurfaces(const std::vector<std::uint32_t>& newNumbers) {
+    for (Edge& edge : edges) {
+        if (edge.surface < newNumbers.size()) edge.surface = newNumbers[edge.surface];
+    }
+}
+
 void ModelStore::replaceSurfaceNumber(std::uint32_t oldNumber, std::uint32_t newNumber) {
     for (Edge& edge : edges) {
         if (edge.surface == oldNumber) edge.surface = newNumber;

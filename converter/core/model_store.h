@@ -78,6 +78,14 @@ public:
     std::optional<SurfaceRef> findSurfaceFrom(std::uint32_t bound) const;
     void replaceSurfaceNumber(std::uint32_t oldNumber, std::uint32_t newNumber);
 
+    // The first edge of every surface 0 to surfaceCount - 1 in one pass,
+    // for surfaces numbered without gaps (as after the clean-up): entry s is
+    // what findSurfaceFrom(s) gives.
+    std::vector<std::uint32_t> firstEdges() const;
+    // Gives every edge of surface n the number newNumbers[n], for surfaces
+    // numbered 0 to newNumbers.size() - 1.
+    void renumberSurfaces(const std::vector<std::uint32_t>& newNumbers);
+
 private:
     // An open-addressing index over the stored points (slot value 0 is
     // empty), beside the plain order that the point numbers must keep.

@@ -9,6 +9,8 @@
 // random digits.
 #include "converter/writer/object_writer.h"
 
+#include <vector>
+
 #include "runtime/number_format.h"
 
 namespace facetor {
@@ -55,7 +57,8 @@ public:
         writeHeader(objectNameFor(outputName));
         for (std::uint32_t n = 1; n <= model_.pointCount(); ++n) writePoint(n);
         out_.append(kLineEnd);
-        for (std::uint32_t s = 0; s < model_.surfaceCount; ++s) writeSurface(s);
+        const std::vector<std::uint32_t> firstEdges = model_.firstEdges();
+        for (std::uint32_t s = 0; s < model_.surfaceCount; ++s) writeSurface(firstEdges[s]);
         out_.append(kLineEnd);
         return std::move(out_);
     }
@@ -94,8 +97,7 @@ private:
         out_.append(kLineEnd);
     }
 
-    void writeSurface(std::uint32_t number) {
-        const std::uint32_t first = model_.findSurfaceFrom(number)->firstEdge;
+    void writeSurface(std::uint32_t first) {
         const Edge& firstEdge = model_.edges[first];
         const bool oneOrTwoEdges = model_.edges[firstEdge.next].next == first;
 
