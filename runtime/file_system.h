@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <map>
 #include <set>
+#include <span>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,13 @@ public:
 
     bool write(std::string_view text) {
         return write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    }
+    // Many pieces in order, with as few system calls as the system allows.
+    virtual bool writePieces(std::span<const std::string_view> pieces) {
+        for (const std::string_view piece : pieces) {
+            if (!write(piece)) return false;
+        }
+        return true;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -70,6 +71,33 @@ bool writeAll(int fd, const unsigned char* bytes, std::size_t size) {
     return true;
 }
 
+// Gathers up to IOV_MAX pieces into each system call.
+bool writeAllPieces(int fd, std::span<const std::string_view> pieces) {
+    std::vector<iovec> batch;
+    batch.reserve(IOV_MAX);
+    std::size_t next = 0;
+    while (next < pieces.size() || !batch.empty()) {
+        while (next < pieces.size() && batch.size() < IOV_MAX) {
+            const std::string_view piece = pieces[next++];
+            if (!piece.empty()) batch.push_back({const_cast<char*>(piece.data()), piece.size()});
+        }
+        if (batch.empty()) break;
+        ssize_t put = ::writev(fd, batch.data(), static_cast<int>(batch.size()));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        // Drop what was written, keeping a partly written piece's rest.
+        std::size_t done = 0;
+        auto written = static_cast<std::size_t>(put);
+        while (done < batch.size() && written >= batch[done].iov_len) written -= batch[done++].iov_len;
+        if (done < batch.size()) {
+            batch[done].iov_base = static_cast<char*>(batch[done].iov_base) + written;
+            batch[done].iov_len -= written;
+        }
+        batch.erase(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(done));
+    }
+    return true;
+}
+
 std::string directoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -118,6 +146,9 @@ public:
     bool write(const unsigned char* bytes, std::size_t size) override {
         return fd_.valid() && writeAll(fd_.get(), bytes, size);
     }
+    bool writePieces(std::span<const std::string_view> pieces) override {
+        return fd_.valid() && writeAllPieces(fd_.get(), pieces);
+    }
 
     bool commit() override {
         if (!fd_.valid()) return false;
@@ -161,6 +192,9 @@ public:
     explicit DirectOutput(int fd) : fd_(fd) {}
     bool write(const unsigned char* bytes, std::size_t size) override {
         return fd_.valid() && writeAll(fd_.get(), bytes, size);
+    }
+    bool writePieces(std::span<const std::string_view> pieces) override {
+        return fd_.valid() && writeAllPieces(fd_.get(), pieces);
     }
     bool commit() override { return fd_.close(); }
     void discard() override { fd_.reset(); }

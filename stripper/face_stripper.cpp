@@ -12,10 +12,12 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "runtime/command_line.h"
 #include "runtime/fatal_error.h"
 #include "runtime/scan_text.h"
+#include "stripper/word_search.h"
 
 namespace facetor {
 
@@ -32,56 +34,22 @@ constexpr std::array<std::string_view, 14> kFaceCodeList = {
     " 8", " 10", " 20", " 30", " 11", " 21", " 31", " 12", " 22", " 32", " 13", " 23", " 33", " 0",
 };
 
-// Word characters include the space, the digits, '-', '.' and all letters;
-// separators are the control bytes below 0x1F and ':' to '@'.
-bool isWordCharacter(unsigned char c) { return (c >= 0x1F && c <= 0x39) || c >= 0x41; }
-
-// The raw text; positions at or past the end read as NUL.
-struct RawText {
-    const unsigned char* bytes;
-    std::size_t size;
-    unsigned char at(std::size_t position) const { return position < size ? bytes[position] : 0; }
-};
-
-// Where `word` (compared without regard to case) first matches at or after
-// `from`, followed by a byte below '.'.
-std::optional<std::size_t> findWord(const RawText& text, std::string_view word, std::size_t from) {
-    if (from >= text.size) return std::nullopt;
-    for (std::size_t start = from;; ++start) {
-        std::size_t k = 0;
-        while (k < word.size() && foldCase(static_cast<unsigned char>(word[k])) == foldCase(text.at(start + k))) ++k;
-        if (k == word.size() && text.at(start + k) < '.') return start;
-        if (start + k + 1 >= text.size) return std::nullopt;
-    }
-}
-
-std::size_t skipToWord(const RawText& text, std::size_t position) {
-    while (position < text.size && !isWordCharacter(text.bytes[position])) ++position;
-    return position;
-}
-
-std::size_t skipWord(const RawText& text, std::size_t position) {
-    position = skipToWord(text, position);
-    while (position < text.size && isWordCharacter(text.bytes[position])) ++position;
-    return skipToWord(text, position);
-}
-
-struct Stretch {
-    std::size_t begin, end;
-};
-
-// The stretches of the text that are kept, in order.
-std::vector<Stretch> keptStretches(const RawText& text) {
-    std::vector<Stretch> kept;
+// The stretches of the text that are kept, in order, as views of the
+// loaded text: the input is never copied.
+std::vector<std::string_view> keptStretches(const RawText& text) {
+    std::vector<std::string_view> kept;
+    const auto stretch = [&text](std::size_t begin, std::size_t end) {
+        return std::string_view(reinterpret_cast<const char*>(text.bytes) + begin, end - begin);
+    };
     std::size_t position = 0;
     while (true) {
         const std::size_t copyFrom = position;
         const auto face = findWord(text, "3DFACE", position);
         if (!face) {
-            if (copyFrom < text.size) kept.push_back({copyFrom, text.size});
+            if (copyFrom < text.size) kept.push_back(stretch(copyFrom, text.size));
             return kept;
         }
-        if (copyFrom < *face) kept.push_back({copyFrom, *face});
+        if (copyFrom < *face) kept.push_back(stretch(copyFrom, *face));
         position = *face;
         for (const std::string_view code : kFaceCodeList) {
             const auto found = findWord(text, code, position);
@@ -110,12 +78,8 @@ public:
         if (!output_) throw FatalError(kErrorCreatingFile);
 
         const RawText text{input.file.bytes(), input.file.size()};
-        for (const Stretch& stretch : keptStretches(text)) {
-            if (!output_->write(text.bytes + stretch.begin, stretch.end - stretch.begin)) {
-                throw FatalError(kErrorWritingFile);
-            }
-        }
-        if (!output_->commit()) throw FatalError(kErrorWritingFile);
+        const std::vector<std::string_view> kept = keptStretches(text);
+        if (!output_->writePieces(kept) || !output_->commit()) throw FatalError(kErrorWritingFile);
         output_.reset();
     }
 

@@ -1,7 +1,12 @@
 #include "stripper/face_stripper.h"
+#include "stripper/word_search.h"
+#include "runtime/scan_text.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -123,6 +128,46 @@ TEST(Stripper, Errors) {
     console = Console{};
     EXPECT_EQ(runStripper({"in.dxf", "full.dxf"}, files, console), 1);
     EXPECT_EQ(console.out, errorText("Error Writing File!"));
+}
+
+}  // namespace
+}  // namespace facetor
+
+namespace facetor {
+namespace {
+
+// The search exactly as the rules say it, one position after another.
+std::optional<std::size_t> literalFindWord(const RawText& text, std::string_view word, std::size_t from) {
+    if (from >= text.size) return std::nullopt;
+    for (std::size_t c = from;; ++c) {
+        std::size_t k = 0;
+        while (true) {
+            const unsigned char textByte = foldCase(text.at(c + k));
+            if (k == word.size()) {
+                if (textByte < '.') return c;
+                break;
+            }
+            if (foldCase(static_cast<unsigned char>(word[k])) != textByte) break;
+            ++k;
+        }
+        if (c + k + 1 >= text.size) return std::nullopt;
+    }
+}
+
+TEST(FindWord, AgreesWithTheLiteralSearch) {
+    std::mt19937 random(77);
+    static constexpr char kAlphabet[] = " 0123dfaceDFACE\r\n.-:\x01";
+    const std::string_view words[] = {"3DFACE", " 8", " 10", " 0", " 33"};
+    for (int round = 0; round < 5000; ++round) {
+        std::string text;
+        for (std::size_t i = random() % 60; i > 0; --i) text.push_back(kAlphabet[random() % (sizeof kAlphabet - 1)]);
+        const RawText raw{reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+        for (int query = 0; query < 8; ++query) {
+            const std::string_view word = words[random() % std::size(words)];
+            const std::size_t from = random() % (text.size() + 3);
+            ASSERT_EQ(findWord(raw, word, from), literalFindWord(raw, word, from)) << word << " from " << from << " in " << text;
+        }
+    }
 }
 
 }  // namespace

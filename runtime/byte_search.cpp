@@ -1,0 +1,36 @@
+// memchr where the two values are one; otherwise sixteen bytes at a time
+// with SSE2 where the machine has it, and a plain loop for the rest.
+#include "runtime/byte_search.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace facetor {
+
+std::size_t findEitherByte(const unsigned char* bytes, std::size_t from, std::size_t end, unsigned char a,
+                           unsigned char b) {
+    if (from >= end) return end;
+    if (a == b) {
+        const void* found = std::memchr(bytes + from, a, end - from);
+        return found ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes) : end;
+    }
+    std::size_t position = from;
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i wantB = _mm_set1_epi8(static_cast<char>(b));
+    for (; position + 16 <= end; position += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + position));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, wantA), _mm_cmpeq_epi8(chunk, wantB)));
+        if (mask != 0) return position + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; position < end; ++position) {
+        if (bytes[position] == a || bytes[position] == b) return position;
+    }
+    return end;
+}
+
+}  // namespace facetor
