@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Writes the benchmark inputs into a folder, the same bytes every time.
+
+  model.dxf       1,000 quadrilaterals as 3DFACEs on 2,002 points (4,000 edges)
+  mesh.dxf        the same model as one polyface mesh
+  points.dxf      3,000 one-edge surfaces (equal keys: the ordering's worst case)
+  model-1mb.dxf, model-10mb.dxf, model-100mb.dxf
+                  the model inside other entities (half before it, half after)
+  strip-100mb.dxf 100 MB of entities, about a third of them 3DFACEs
+"""
+import os
+import random
+import sys
+
+
+def group(code, value):
+    return "%3d\r\n%s\r\n" % (code, value)
+
+
+def face(layer, corners):
+    text = group(0, "3DFACE") + group(8, layer)
+    for k, (x, y, z) in enumerate(corners):
+        text += group(10 + k, "%.4f" % x) + group(20 + k, "%.4f" % y) + group(30 + k, "%.4f" % z)
+    return text
+
+
+def strip_corners(i):
+    return [(i, 0.0, 0.0), (i + 1, 0.0, 0.0), (i + 1, 0.0, 1.0), (i, 0.0, 1.0)]
+
+
+def model_entities():
+    return "".join(face("HULL%d" % (i % 7), strip_corners(i + 1)) for i in range(1000))
+
+
+def mesh_entities():
+    vertices = [(i + 1, 0.0, z) for i in range(1001) for z in (0.0, 1.0)]
+    text = group(0, "POLYLINE") + group(8, "HULL") + group(66, 1) + group(70, 64) + group(71, len(vertices)) + group(72, 1000)
+    for (x, y, z) in vertices:
+        text += group(0, "VERTEX") + group(8, "HULL") + group(10, "%.4f" % x) + group(20, "%.4f" % y) + group(30, "%.4f" % z) + group(70, 192)
+    for i in range(1000):
+        a, b = 2 * i + 1, 2 * i + 3
+        text += group(0, "VERTEX") + group(8, "HULL") + group(10, "0.0") + group(20, "0.0") + group(30, "0.0") + group(70, 128)
+        text += group(71, a) + group(72, b) + group(73, b + 1) + group(74, a + 1)
+    return text + group(0, "SEQEND") + group(8, "HULL")
+
+
+def point_entities():
+    return "".join(face("DOTS", [(p, 2.0, 3.0), (7.0, 7.0, 7.0), (p, 2.0, 3.0), (7.0, 7.0, 7.0)])
+                   for p in (1 + (i % 2997) for i in range(3000)))
+
+
+def filler(rng, size):
+    """Other entities: lines, circles, texts and 3D polylines, none a mesh."""
+    parts = []
+    total = 0
+    while total < size:
+        kind = rng.randrange(4)
+        layer = "LAYER_%d" % rng.randrange(40)
+        x, y = rng.uniform(-500, 500), rng.uniform(-500, 500)
+        if kind == 0:
+            text = group(0, "LINE") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
+                + group(11, "%.6f" % (x + 1)) + group(21, "%.6f" % (y + 1)) + group(31, "0.0")
+        elif kind == 1:
+            text = group(0, "CIRCLE") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
+                + group(40, "%.6f" % rng.uniform(1, 50))
+        elif kind == 2:
+            text = group(0, "TEXT") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
+                + group(40, "2.5") + group(1, "Note %d on the drawing" % rng.randrange(100000))
+        else:
+            text = group(0, "ARC") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
+                + group(40, "%.6f" % rng.uniform(1, 50)) + group(50, "0.0") + group(51, "90.0")
+        parts.append(text)
+        total += len(text)
+    return "".join(parts)
+
+
+def drawing(entities):
+    return group(0, "SECTION") + group(2, "ENTITIES") + entities + group(0, "ENDSEC") + group(0, "EOF")
+
+
+def write(folder, name, text):
+    with open(os.path.join(folder, name), "w", newline="") as out:
+        out.write(text)
+
+
+def main(folder):
+    os.makedirs(folder, exist_ok=True)
+    rng = random.Random(1994)
+    model = model_entities()
+    write(folder, "model.dxf", drawing(model))
+    write(folder, "mesh.dxf", drawing(mesh_entities()))
+    write(folder, "points.dxf", drawing(point_entities()))
+    for megabytes in (1, 10, 100):
+        half = filler(rng, megabytes * 500_000)
+        write(folder, "model-%dmb.dxf" % megabytes, drawing(half + model + half))
+    parts = []
+    total = 0
+    while total < 100_000_000:
+        chunk = filler(rng, 2000) + "".join(face("ROOF", strip_corners(rng.randrange(100))) for _ in range(4))
+        parts.append(chunk)
+        total += len(chunk)
+    write(folder, "strip-100mb.dxf", drawing("".join(parts)))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "bench-inputs")
