@@ -11,7 +11,9 @@
 #include "converter/core/conversion.h"
 #include "converter/core/messages.h"
 #include "converter/dxf/face_reader.h"
+#include "converter/dxf/pair_reader.h"
 #include "converter/dxf/polyface_reader.h"
+#include "converter/plg/plg_comments.h"
 #include "converter/plg/plg_reader.h"
 #include "converter/writer/object_writer.h"
 #include "runtime/command_line.h"
@@ -92,6 +94,7 @@ Settings readSettings(const CommandTail& tail) {
     settings.selectiveLayers = tail.hasOption('l');
     settings.negateY = tail.hasOption('q');
     settings.outputNormals = tail.hasOption('n');
+    settings.groupPairs = tail.hasOption('g');
     return settings;
 }
 
@@ -132,17 +135,32 @@ public:
         output_ = files_.createOutput(*outputName);
         if (!output_) fail(messages::kErrorCreatingFile);
 
-        Conversion conversion(console_, input.text(), materials.text());
-        conversion.settings = readSettings(tail_);
+        const Settings settings = readSettings(tail_);
+        const bool plg = isPlgInput(*inputName);
+        // With -g a PLG file loses its '#' comments first (blanked, so that
+        // every other byte keeps its place).
+        const std::string uncommented = (plg && settings.groupPairs) ? withoutPlgComments(input.text()) : std::string();
+        const ScanText inputText = (plg && settings.groupPairs) ? ScanText(uncommented) : input.text();
+        if (!plg && !settings.groupPairs && looksLikeNewerDrawing(inputText)) {
+            warnings_ += "Warning: this drawing comes from a newer CAD program; if layers or corners look wrong, "
+                         "convert it with -g.\n";
+        }
+
+        Conversion conversion(console_, inputText, materials.text());
+        conversion.settings = settings;
         console_.print(kBanner);
         console_.print(kLayerHeading);
 
-        if (isPlgInput(*inputName)) {
+        if (plg) {
             readPlgFile(conversion);
             if (conversion.model.surfaceCount == 0) fail(messages::kNothingInPlg);
         } else {
-            read3DFaces(conversion);
-            readPolyfaceMeshes(conversion);
+            if (settings.groupPairs) {
+                readDrawingAsPairs(conversion);
+            } else {
+                read3DFaces(conversion);
+                readPolyfaceMeshes(conversion);
+            }
             if (conversion.model.surfaceCount == 0) fail(messages::kNoFacesInDxf);
         }
         report(console_, conversion.model);
@@ -163,6 +181,9 @@ public:
         warnWrapped(console_, wrapped);
     }
 
+    // Warnings for standard error, given after the run however it ended.
+    const std::string& warnings() const { return warnings_; }
+
     // The one place that decides what a failed run leaves on disk: nothing.
     void discardOutput() {
         if (output_) output_->discard();
@@ -174,6 +195,7 @@ private:
     FileSystem& files_;
     Console& console_;
     std::unique_ptr<OutputFile> output_;
+    std::string warnings_;
 };
 
 }  // namespace
@@ -183,6 +205,7 @@ int runConverter(const std::vector<std::string>& arguments, FileSystem& files, C
     std::string message;
     try {
         run.run();
+        console.warn(run.warnings());
         return 0;
     } catch (const FatalError& error) {
         message = error.what();
@@ -190,6 +213,7 @@ int runConverter(const std::vector<std::string>& arguments, FileSystem& files, C
         message = messages::kNotEnoughMemory;
     }
     run.discardOutput();
+    console.warn(run.warnings());
     console.print("\r\n");
     console.print(message);
     console.print("\r\n");

@@ -20,6 +20,7 @@ struct Settings {
     bool selectiveLayers = false;     // -l
     bool negateY = false;             // -q
     bool outputNormals = false;       // -n
+    bool groupPairs = false;          // -g: read a drawing as group-code pairs
 };
 
 }  // namespace facetor

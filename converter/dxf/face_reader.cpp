@@ -28,7 +28,8 @@ Fixed16 readCoordinate(DxfScanner& scan, std::string_view code) {
     return *value;
 }
 
-// A point (p0 = p2), a triangle (p3 repeats p0 or p2) or a quadrilateral.
+}  // namespace
+
 void recordFace(Conversion& conversion, const std::array<std::uint32_t, 4>& p, std::uint32_t layer) {
     ModelStore& model = conversion.model;
     if (p[0] == p[2]) {
@@ -39,8 +40,6 @@ void recordFace(Conversion& conversion, const std::array<std::uint32_t, 4>& p, s
     const bool triangle = p[3] == p[0] || p[3] == p[2];
     model.addSurface(std::span(p).first(triangle ? 3 : 4), layer, plane);
 }
-
-}  // namespace
 
 void read3DFaces(Conversion& conversion) {
     DxfScanner scan(conversion.input);

@@ -1,0 +1,103 @@
+// Reading group-code pairs line by line, and numbers in any decimal form.
+#include "converter/dxf/group_pairs.h"
+
+#include <string>
+
+namespace facetor {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool GroupPairReader::nextLine(std::size_t& begin, std::size_t& end) {
+    if (position_ >= limit_) return false;
+    begin = position_;
+    const unsigned char* bytes = text_.bytes();
+    end = begin;
+    while (end < limit_ && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+    position_ = end;
+    if (position_ < limit_ && bytes[position_] == '\r') ++position_;
+    if (position_ < limit_ && bytes[position_] == '\n') ++position_;
+    return true;
+}
+
+std::optional<GroupPair> GroupPairReader::next() {
+    std::size_t codeBegin = 0, codeEnd = 0, valueBegin = 0, valueEnd = 0;
+    if (!nextLine(codeBegin, codeEnd) || !nextLine(valueBegin, valueEnd)) return std::nullopt;
+    const std::string_view codeText = trim(text_.slice(codeBegin, codeEnd));
+    if (codeText.empty() || codeText.size() > 9) return std::nullopt;
+    std::size_t k = (codeText[0] == '-') ? 1 : 0;
+    if (k == codeText.size()) return std::nullopt;
+    std::int32_t code = 0;
+    for (; k < codeText.size(); ++k) {
+        if (!isDigit(codeText[k])) return std::nullopt;
+        code = code * 10 + (codeText[k] - '0');
+    }
+    if (codeText[0] == '-') code = -code;
+    return GroupPair{code, valueBegin, valueEnd};
+}
+
+std::string_view trimmedValue(const ScanText& text, const GroupPair& pair) {
+    return trim(text.slice(pair.valueBegin, pair.valueEnd));
+}
+
+Fixed16 parseDecimalFixed16(std::string_view value) {
+    value = trim(value);
+    bool negative = false;
+    if (!value.empty() && (value.front() == '-' || value.front() == '+')) {
+        negative = value.front() == '-';
+        value.remove_prefix(1);
+    }
+    // Mantissa digits, the count of them before the point, the exponent.
+    std::string digits;
+    long pointAt = 0;
+    std::size_t k = 0;
+    for (; k < value.size() && isDigit(value[k]); ++k) digits.push_back(value[k]);
+    pointAt = static_cast<long>(digits.size());
+    if (k < value.size() && value[k] == '.') {
+        for (++k; k < value.size() && isDigit(value[k]); ++k) digits.push_back(value[k]);
+    }
+    if (digits.empty()) return parseFixed16(ScanText(value), 0);
+    long exponent = 0;
+    if (k < value.size() && (value[k] == 'e' || value[k] == 'E')) {
+        std::size_t e = k + 1;
+        bool negativeExponent = false;
+        if (e < value.size() && (value[e] == '-' || value[e] == '+')) negativeExponent = value[e++] == '-';
+        if (e < value.size() && isDigit(value[e])) {
+            for (; e < value.size() && isDigit(value[e]); ++e) {
+                if (exponent < 100000) exponent = exponent * 10 + (value[e] - '0');
+            }
+            if (negativeExponent) exponent = -exponent;
+        }
+    }
+    pointAt += exponent;
+    // Only five digits on either side of the point reach the value.
+    const auto count = static_cast<long>(digits.size());
+    if (pointAt > count + 6 || pointAt < -6) return 0;
+    std::string plain;
+    if (pointAt <= 0) {
+        plain = "0." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
+    } else if (pointAt >= count) {
+        plain = digits + std::string(static_cast<std::size_t>(pointAt - count), '0');
+    } else {
+        plain = digits.substr(0, static_cast<std::size_t>(pointAt)) + "." + digits.substr(static_cast<std::size_t>(pointAt));
+    }
+    if (negative) plain.insert(plain.begin(), '-');
+    return parseFixed16(ScanText(plain), 0);
+}
+
+std::int32_t parseDecimalInteger(std::string_view value) {
+    return parseDecimalFixed16(value) >> 16;
+}
+
+}  // namespace facetor

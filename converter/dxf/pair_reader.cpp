@@ -1,0 +1,172 @@
+// An entity is the run of pairs from its group-0 pair to the next one.
+// Layers are taken from group 8 (layer "0" where there is none) by the
+// same rule as the default readers; coordinates by their group codes in
+// any order, 0 where one is missing.
+#include "converter/dxf/pair_reader.h"
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "converter/core/messages.h"
+#include "converter/core/polygon_builder.h"
+#include "converter/dxf/dxf_scan.h"
+#include "converter/dxf/face_reader.h"
+#include "converter/dxf/group_pairs.h"
+#include "runtime/fatal_error.h"
+
+namespace facetor {
+
+namespace {
+
+bool equalsFolded(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (foldCase(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(upper[i])) return false;
+    }
+    return true;
+}
+
+// One entity: its name and the range of its pairs.
+struct Entity {
+    std::string_view name;
+    std::vector<GroupPair> pairs;  // after the group-0 pair
+};
+
+// The drawing's entities in file order.
+std::vector<Entity> readEntities(const ScanText& text) {
+    std::vector<Entity> entities;
+    GroupPairReader reader(text);
+    while (const auto pair = reader.next()) {
+        if (pair->code == 0) {
+            entities.push_back({trimmedValue(text, *pair), {}});
+        } else if (!entities.empty()) {
+            entities.back().pairs.push_back(*pair);
+        }
+    }
+    return entities;
+}
+
+class PairReader {
+public:
+    explicit PairReader(Conversion& conversion) : conversion_(conversion), text_(conversion.input) {}
+
+    void read() {
+        const std::vector<Entity> entities = readEntities(text_);
+        for (const Entity& entity : entities) {
+            if (equalsFolded(entity.name, "3DFACE")) readFace(entity);
+        }
+        for (std::size_t i = 0; i < entities.size(); ++i) {
+            if (equalsFolded(entities[i].name, "POLYLINE")) i = readPolyline(entities, i);
+        }
+    }
+
+private:
+    // The layer of an entity, listed when it is new, by the default rule.
+    std::uint32_t layerOf(const Entity& entity) {
+        for (const GroupPair& pair : entity.pairs) {
+            if (pair.code != 8) continue;
+            std::size_t start = pair.valueBegin;
+            while (start < pair.valueEnd && !isTokenCharacter(text_.at(start))) ++start;
+            if (start < pair.valueEnd) return conversion_.layers.findOrAddLayer(text_, start);
+            return conversion_.layers.findOrAddLayer(ScanText(std::string_view("")), 0);
+        }
+        return conversion_.layers.findOrAddLayer(ScanText(std::string_view("0")), 0);
+    }
+
+    static std::optional<std::string_view> value(const ScanText& text, const Entity& entity, std::int32_t code) {
+        for (const GroupPair& pair : entity.pairs) {
+            if (pair.code == code) return trimmedValue(text, pair);
+        }
+        return std::nullopt;
+    }
+
+    Fixed16 coordinate(const Entity& entity, std::int32_t code) const {
+        const auto text = value(text_, entity, code);
+        return text ? parseDecimalFixed16(*text) : 0;
+    }
+
+    std::uint32_t pointOf(const Entity& entity, std::int32_t cornerCode) {
+        return conversion_.addDrawingPoint(coordinate(entity, 10 + cornerCode), coordinate(entity, 20 + cornerCode),
+                                           coordinate(entity, 30 + cornerCode));
+    }
+
+    void readFace(const Entity& entity) {
+        const std::uint32_t layer = layerOf(entity);
+        if (conversion_.skipsLayer(layer)) return;
+        std::array<std::uint32_t, 4> corners{};
+        for (std::int32_t k = 0; k < 4; ++k) corners[static_cast<std::size_t>(k)] = pointOf(entity, k);
+        recordFace(conversion_, corners, layer);
+    }
+
+    std::int32_t flagsOf(const Entity& entity) const {
+        const auto text = value(text_, entity, 70);
+        return text ? parseDecimalInteger(*text) : 0;
+    }
+
+    // Reads the POLYLINE at `index` and the VERTEX records that follow it up
+    // to SEQEND; gives the index of the last entity that belongs to it.
+    std::size_t readPolyline(const std::vector<Entity>& entities, std::size_t index) {
+        const Entity& polyline = entities[index];
+        const std::uint32_t layer = layerOf(polyline);
+        std::size_t last = index;
+        while (last + 1 < entities.size() && equalsFolded(entities[last + 1].name, "VERTEX")) ++last;
+        if (conversion_.skipsLayer(layer) || (flagsOf(polyline) & 64) == 0) return last;
+
+        std::vector<std::uint32_t> vertexList = {0};  // vertex numbers start at 1
+        std::vector<const Entity*> faces;
+        for (std::size_t i = index + 1; i <= last; ++i) {
+            const std::int32_t flags = flagsOf(entities[i]);
+            if ((flags & 128) != 0 && (flags & 64) == 0) {
+                faces.push_back(&entities[i]);
+            } else {
+                vertexList.push_back(pointOf(entities[i], 0));
+            }
+        }
+        for (const Entity* face : faces) readFaceRecord(*face, vertexList, layer);
+        return last;
+    }
+
+    // Vertex numbers 71 to 74 by magnitude (a sign only hides an edge); 0
+    // or an absent group is no vertex; a repeat of the first closes the ring.
+    void readFaceRecord(const Entity& face, const std::vector<std::uint32_t>& vertexList, std::uint32_t layer) {
+        std::vector<std::uint32_t> numbers;
+        for (std::int32_t code = 71; code <= 74; ++code) {
+            const auto text = value(text_, face, code);
+            if (!text) continue;
+            const auto magnitude = static_cast<std::uint32_t>(std::abs(static_cast<std::int16_t>(parseDecimalInteger(*text))));
+            if (magnitude == 0) continue;
+            if (!numbers.empty() && magnitude == numbers.front()) break;
+            numbers.push_back(magnitude);
+        }
+        if (numbers.empty()) return;
+        PolygonBuilder polygon;
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            if (numbers[k] >= vertexList.size()) throw FatalError(messages::kUnknownDxfParts);
+            if (k == 0) {
+                polygon.start(vertexList[numbers[k]]);
+            } else {
+                polygon.append(vertexList[numbers[k]]);
+            }
+        }
+        polygon.close(conversion_.model, layer, value(text_, face, 74).has_value());
+    }
+
+    Conversion& conversion_;
+    const ScanText& text_;
+};
+
+}  // namespace
+
+void readDrawingAsPairs(Conversion& conversion) { PairReader(conversion).read(); }
+
+bool looksLikeNewerDrawing(const ScanText& text) {
+    // Handles and markers come with the first tables and entities.
+    GroupPairReader reader(text, std::size_t{4} << 20);
+    while (const auto pair = reader.next()) {
+        if (pair->code == 5 || pair->code == 100) return true;
+    }
+    return false;
+}
+
+}  // namespace facetor

@@ -1,0 +1,19 @@
+#include "converter/plg/plg_comments.h"
+
+namespace facetor {
+
+std::string withoutPlgComments(const ScanText& text) {
+    std::string result(text.slice(0, text.size()));
+    bool inComment = false;
+    for (char& c : result) {
+        if (c == '\n' || c == '\r') {
+            inComment = false;
+        } else if (c == '#') {
+            inComment = true;
+        }
+        if (inComment) c = ' ';
+    }
+    return result;
+}
+
+}  // namespace facetor

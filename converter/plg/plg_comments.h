@@ -1,0 +1,14 @@
+// The '#' comment lines of the PLG files in use, for option -g.
+#pragma once
+
+#include <string>
+
+#include "runtime/scan_text.h"
+
+namespace facetor {
+
+// The text with every comment (from a '#' to the end of its line) turned
+// into spaces, so that every other byte keeps its place.
+std::string withoutPlgComments(const ScanText& text);
+
+}  // namespace facetor
