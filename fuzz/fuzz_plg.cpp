@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (word.size() > 1 && word[1] != 'm') arguments.push_back(word);
         }
     }
+    // Half the inputs are read as group-code pairs (-g).
+    if (size > 0 && (data[0] & 1) != 0) arguments.push_back("-g");
     Console console;
     runConverter(arguments, files, console);
     return 0;
