@@ -21,9 +21,18 @@ std::size_t findEitherByte(const unsigned char* bytes, std::size_t from, std::si
 #if defined(__SSE2__)
     const __m128i wantA = _mm_set1_epi8(static_cast<char>(a));
     const __m128i wantB = _mm_set1_epi8(static_cast<char>(b));
+    const auto hits = [&](std::size_t at) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        return _mm_or_si128(_mm_cmpeq_epi8(chunk, wantA), _mm_cmpeq_epi8(chunk, wantB));
+    };
+    // Sixty-four bytes a step while nothing is found, then sixteen.
+    for (; position + 64 <= end; position += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(hits(position), hits(position + 16)),
+                                         _mm_or_si128(hits(position + 32), hits(position + 48)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
     for (; position + 16 <= end; position += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + position));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, wantA), _mm_cmpeq_epi8(chunk, wantB)));
+        const int mask = _mm_movemask_epi8(hits(position));
         if (mask != 0) return position + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
 #endif

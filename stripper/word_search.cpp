@@ -6,16 +6,22 @@
 
 namespace facetor {
 
-// Positions whose first byte cannot match are passed over in bulk: each
-// fails at its own position, which ends the search only at the last byte.
+// Far from the end no failure can end the search, so positions are passed
+// over in bulk to the next one where an anchor byte of the word (its first
+// letter, rarer in a drawing than a digit or a space, or else its first
+// byte) stands; near the end every position is compared as the rules say.
 std::optional<std::size_t> findWord(const RawText& text, std::string_view word, std::size_t from) {
     if (from >= text.size) return std::nullopt;
-    const unsigned char first = foldCase(static_cast<unsigned char>(word[0]));
-    const unsigned char firstLower = (first >= 'A' && first <= 'Z') ? static_cast<unsigned char>(first + 32) : first;
+    std::size_t anchor = 0;
+    while (anchor < word.size() && foldCase(static_cast<unsigned char>(word[anchor])) < 'A') ++anchor;
+    if (anchor == word.size()) anchor = 0;
+    const unsigned char upper = foldCase(static_cast<unsigned char>(word[anchor]));
+    const unsigned char lower = (upper >= 'A' && upper <= 'Z') ? static_cast<unsigned char>(upper + 32) : upper;
+    const std::size_t bulkEnd = text.size > anchor + 1 ? text.size - anchor - 1 : 0;
     for (std::size_t start = from;; ++start) {
-        start = findEitherByte(text.bytes, start, text.size, first, firstLower);
+        if (start < bulkEnd) start = findEitherByte(text.bytes, start + anchor, bulkEnd + anchor, upper, lower) - anchor;
         if (start >= text.size) return std::nullopt;
-        std::size_t k = 1;
+        std::size_t k = 0;
         while (k < word.size() && foldCase(static_cast<unsigned char>(word[k])) == foldCase(text.at(start + k))) ++k;
         if (k == word.size() && text.at(start + k) < '.') return start;
         if (start + k + 1 >= text.size) return std::nullopt;

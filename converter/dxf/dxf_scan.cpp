@@ -26,20 +26,30 @@ struct SearchResult {
 // The search as specified, except that positions whose first byte cannot
 // match are passed over in bulk: each of them fails at its own position,
 // which ends the search only at the last position before `end`.
+// Far from `end` no failure can end the search, so positions are passed
+// over in bulk to the next one where an anchor byte of the keyword (its
+// first letter, which is rarer in a drawing than a digit, or else its first
+// byte) stands; near `end` every position is compared as the rules say.
 SearchResult searchKeyword(const ScanText& text, std::string_view keyword, std::size_t from, std::size_t end) {
     if (from >= end) return {std::nullopt, from};
-    const auto first = static_cast<unsigned char>(keyword[0]);
-    const unsigned char firstLower = (first >= 'A' && first <= 'Z') ? static_cast<unsigned char>(first + 32) : first;
-    const std::size_t limit = end < text.size() ? end : text.size();
-    for (std::size_t start = from;;) {
-        if (start < limit) start = findEitherByte(text.bytes(), start, limit, first, firstLower);
+    std::size_t anchor = 0;
+    while (anchor < keyword.size() && !(keyword[anchor] >= 'A' && keyword[anchor] <= 'Z')) ++anchor;
+    if (anchor == keyword.size()) anchor = 0;
+    const auto upper = static_cast<unsigned char>(keyword[anchor]);
+    const unsigned char lower = (upper >= 'A' && upper <= 'Z') ? static_cast<unsigned char>(upper + 32) : upper;
+    // Positions below `bulkEnd` cannot end the search by failing, and
+    // their anchor byte lies inside the text.
+    const std::size_t safe = end > anchor + 1 ? end - anchor - 1 : 0;
+    const std::size_t inText = text.size() > anchor ? text.size() - anchor : 0;
+    const std::size_t bulkEnd = safe < inText ? safe : inText;
+    for (std::size_t start = from;; ++start) {
+        // The next candidate, or `bulkEnd`, from where positions go one by one.
+        if (start < bulkEnd) start = findEitherByte(text.bytes(), start + anchor, bulkEnd + anchor, upper, lower) - anchor;
         if (start >= end) return {std::nullopt, end - 1};
-        if (start >= limit) return {std::nullopt, start};  // past the text: nothing more to find
-        std::size_t k = 1;
+        std::size_t k = 0;
         while (k < keyword.size() && static_cast<unsigned char>(keyword[k]) == foldCase(text.at(start + k))) ++k;
         if (k == keyword.size() && text.at(start + k) < '0') return {start, start};
         if (start + k + 1 >= end) return {std::nullopt, start};
-        ++start;
     }
 }
 
@@ -51,9 +61,16 @@ std::optional<std::size_t> findKeyword(const ScanText& text, std::string_view ke
 }
 
 std::optional<std::size_t> DxfScanner::find(std::string_view keyword, std::size_t from, std::size_t end) {
+    // The readers pass literals: the same text at the same address, found
+    // without comparing bytes.
     Answer* answer = nullptr;
     for (Answer& known : answers_) {
-        if (known.keyword == keyword) answer = &known;
+        if (known.keyword.data() == keyword.data() && known.keyword.size() == keyword.size()) answer = &known;
+    }
+    if (answer == nullptr) {
+        for (Answer& known : answers_) {
+            if (known.keyword == keyword) answer = &known;
+        }
     }
     if (answer != nullptr && from >= answer->from) {
         // A match found from an earlier position is the first one from any

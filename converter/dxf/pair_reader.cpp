@@ -162,7 +162,7 @@ void readDrawingAsPairs(Conversion& conversion) { PairReader(conversion).read();
 
 bool looksLikeNewerDrawing(const ScanText& text) {
     // Handles and markers come with the first tables and entities.
-    GroupPairReader reader(text, std::size_t{4} << 20);
+    GroupPairReader reader(text, std::size_t{1} << 20);
     while (const auto pair = reader.next()) {
         if (pair->code == 5 || pair->code == 100) return true;
     }

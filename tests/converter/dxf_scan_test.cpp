@@ -105,7 +105,7 @@ std::optional<std::size_t> literalFindKeyword(const ScanText& text, std::string_
 }
 
 std::string randomText(std::mt19937& random, std::size_t size) {
-    static constexpr char kAlphabet[] = "0123456789AVERTXSQNDvertx \n\r.-:\x7f\x01";
+    static constexpr char kAlphabet[] = "0123456789AVERTXSQNDvertx3DFACEdface \n\r.-:\x7f\x01";
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 1);  // includes the NUL
     std::string text;
     for (std::size_t i = 0; i < size; ++i) text.push_back(kAlphabet[pick(random)]);
@@ -114,9 +114,9 @@ std::string randomText(std::mt19937& random, std::size_t size) {
 
 TEST(FindKeyword, AgreesWithTheLiteralSearch) {
     std::mt19937 random(12345);
-    const std::string_view keywords[] = {"10", "8", "3", "VERTEX", "SEQEND", "73", "EX", "A"};
-    for (int round = 0; round < 3000; ++round) {
-        const std::string text = randomText(random, random() % 80);
+    const std::string_view keywords[] = {"10", "8", "3", "VERTEX", "SEQEND", "73", "EX", "A", "3DFACE", "3D", "POLYLINE"};
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = randomText(random, random() % 160);
         const ScanText scan(text);
         DxfScanner scanner(scan);
         std::size_t from = 0;
