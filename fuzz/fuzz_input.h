@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "converter/core/driver.h"
+
 namespace facetor::fuzzing {
 
 // Takes the input apart at the separator bytes 0xFF 0x00: the first parts
@@ -40,6 +42,28 @@ inline std::vector<std::string> optionWords(const std::string& text) {
         word.clear();
     }
     return words;
+}
+
+// One whole conversion of a fuzzer input: parts options, materials list
+// and the file itself, stored under `inputName`; half the runs with -g.
+inline void convertInput(const std::uint8_t* data, std::size_t size, const std::string& inputName) {
+    const auto parts = splitParts(data, size, 3);
+    MemoryFileSystem files;
+    files.files[inputName] = parts.back();
+    std::vector<std::string> arguments = {inputName, "out.inc"};
+    if (parts.size() == 3) {
+        files.files["m.txt"] = parts[1];
+        arguments.push_back("-mm.txt");
+    }
+    if (parts.size() >= 2) {
+        // A command line is short; a long one only slows the search down.
+        for (const auto& word : optionWords(parts[0].substr(0, 120))) {
+            if (word.size() > 1 && word[1] != 'm') arguments.push_back(word);
+        }
+    }
+    if (size > 0 && (data[0] & 1) != 0) arguments.push_back("-g");
+    Console console;
+    runConverter(arguments, files, console);
 }
 
 }  // namespace facetor::fuzzing

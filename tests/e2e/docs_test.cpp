@@ -32,15 +32,6 @@ ProgramResult runCommand(const std::string& command, const std::string& director
     return runProgram(program, arguments, directory);
 }
 
-bool matchesWithDigitWildcards(const std::string& expected, const std::string& actual) {
-    if (expected.size() != actual.size()) return false;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const bool wildcard = expected[i] == '#' && actual[i] >= '0' && actual[i] <= '9';
-        if (!wildcard && expected[i] != actual[i]) return false;
-    }
-    return true;
-}
-
 std::string withoutCarriageReturns(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;

@@ -45,15 +45,6 @@ std::map<std::string, std::string> filesIn(const fs::path& directory) {
     return files;
 }
 
-bool matchesWithDigitWildcards(const std::string& expected, const std::string& actual) {
-    if (expected.size() != actual.size()) return false;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const bool wildcard = expected[i] == '#' && actual[i] >= '0' && actual[i] <= '9';
-        if (!wildcard && expected[i] != actual[i]) return false;
-    }
-    return true;
-}
-
 class GoldenTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenTest, RunMatches) {

@@ -17,6 +17,8 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
                          const std::string& directory);
 
 std::string readFile(const std::string& path);
+// Equal, but that a '#' in `expected` stands for any digit (random digits).
+bool matchesWithDigitWildcards(const std::string& expected, const std::string& actual);
 void writeFile(const std::string& path, std::string_view bytes);
 
 // A fresh, empty directory that is removed with the object.
