@@ -14,10 +14,26 @@ std::optional<std::size_t> findWord(const RawText& text, std::string_view word, 
     if (from >= text.size) return std::nullopt;
     std::size_t anchor = 0;
     while (anchor < word.size() && foldCase(static_cast<unsigned char>(word[anchor])) < 'A') ++anchor;
-    if (anchor == word.size()) anchor = 0;
+    // A word without letters (a group code) is found a few bytes on, where
+    // a plain loop beats a call per candidate.
+    const bool bulk = anchor < word.size();
+    if (!bulk) anchor = 0;
     const unsigned char upper = foldCase(static_cast<unsigned char>(word[anchor]));
     const unsigned char lower = (upper >= 'A' && upper <= 'Z') ? static_cast<unsigned char>(upper + 32) : upper;
-    const std::size_t bulkEnd = text.size > anchor + 1 ? text.size - anchor - 1 : 0;
+    const std::size_t bulkEnd = (bulk && text.size > anchor + 1) ? text.size - anchor - 1 : 0;
+    if (!bulk) {
+        // No letters: folding changes nothing, bytes compare as they are.
+        const auto first = static_cast<unsigned char>(word[0]);
+        const std::size_t last = text.size > word.size() + 1 ? text.size - word.size() - 1 : 0;
+        std::size_t start = from;
+        for (; start < last; ++start) {
+            if (text.bytes[start] != first) continue;
+            std::size_t k = 1;
+            while (k < word.size() && text.bytes[start + k] == static_cast<unsigned char>(word[k])) ++k;
+            if (k == word.size() && text.bytes[start + k] < '.') return start;
+        }
+        from = start;  // the last few positions as the rules say
+    }
     for (std::size_t start = from;; ++start) {
         if (start < bulkEnd) start = findEitherByte(text.bytes, start + anchor, bulkEnd + anchor, upper, lower) - anchor;
         if (start >= text.size) return std::nullopt;
