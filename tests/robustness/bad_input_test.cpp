@@ -88,7 +88,9 @@ TEST(BadInput, EveryPrefixOfRealFiles) {
             const std::string prefix = bytes.substr(0, length);
             ASSERT_NO_FATAL_FAILURE(expectOrderlyConversion(prefix, plg ? "in.plg" : "in.dxf"))
                 << path << " cut at " << length;
-            if (!plg) ASSERT_NO_FATAL_FAILURE(expectOrderlyStripping(prefix)) << path << " cut at " << length;
+            if (!plg) {
+                ASSERT_NO_FATAL_FAILURE(expectOrderlyStripping(prefix)) << path << " cut at " << length;
+            }
         }
         if (!plg) {
             ASSERT_NO_FATAL_FAILURE(expectOrderlyConversion(bytes, "in.dxf", {"-mm.txt", "-l", "-s999", "-n", "-i"}));
