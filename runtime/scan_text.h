@@ -46,4 +46,10 @@ constexpr unsigned char foldCase(unsigned char byte) {
     return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 32) : byte;
 }
 
+// The other byte that folds to the same as an upper-case `byte` ('A' to
+// 'Z' give 'a' to 'z'); any other byte is its own.
+constexpr unsigned char lowerCase(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + 32) : byte;
+}
+
 }  // namespace facetor

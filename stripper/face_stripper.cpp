@@ -16,7 +16,6 @@
 
 #include "runtime/command_line.h"
 #include "runtime/fatal_error.h"
-#include "runtime/scan_text.h"
 #include "stripper/word_search.h"
 
 namespace facetor {

@@ -19,7 +19,7 @@ std::optional<std::size_t> findWord(const RawText& text, std::string_view word, 
     const bool bulk = anchor < word.size();
     if (!bulk) anchor = 0;
     const unsigned char upper = foldCase(static_cast<unsigned char>(word[anchor]));
-    const unsigned char lower = (upper >= 'A' && upper <= 'Z') ? static_cast<unsigned char>(upper + 32) : upper;
+    const unsigned char lower = lowerCase(upper);
     const std::size_t bulkEnd = (bulk && text.size > anchor + 1) ? text.size - anchor - 1 : 0;
     if (!bulk) {
         // No letters: folding changes nothing, bytes compare as they are.

@@ -14,6 +14,11 @@
 
 namespace facetor {
 
+// The negation of a coordinate with 32-bit wrap-around (-2^31 stays itself).
+inline std::int32_t negatedWrapping(std::int32_t value) {
+    return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(value));
+}
+
 struct Conversion {
     Conversion(Console& runConsole, ScanText inputText, ScanText materialsText)
         : console(runConsole), input(inputText), layers(runConsole), materials(materialsText) {}
@@ -44,7 +49,7 @@ struct Conversion {
         const std::int32_t modelX = transform(x, settings.preOffsetX, settings.postOffsetX);
         const std::int32_t modelZ = transform(y, settings.preOffsetY, settings.postOffsetZ);
         std::int32_t modelY = transform(z, settings.preOffsetZ, settings.postOffsetY);
-        if (!settings.negateY) modelY = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(modelY));
+        if (!settings.negateY) modelY = negatedWrapping(modelY);
         return model.findOrAddPoint(modelX, modelY, modelZ);
     }
 };

@@ -23,20 +23,18 @@ struct SearchResult {
     std::size_t stop;
 };
 
-// The search as specified, except that positions whose first byte cannot
-// match are passed over in bulk: each of them fails at its own position,
-// which ends the search only at the last position before `end`.
-// Far from `end` no failure can end the search, so positions are passed
-// over in bulk to the next one where an anchor byte of the keyword (its
-// first letter, which is rarer in a drawing than a digit, or else its first
-// byte) stands; near `end` every position is compared as the rules say.
+// The search as specified. Far from `end` no failure can end the search,
+// so positions are passed over in bulk to the next one where an anchor
+// byte of the keyword (its first letter, which is rarer in a drawing than a
+// digit, or else its first byte) stands; near `end` every position is
+// compared as the rules say.
 SearchResult searchKeyword(const ScanText& text, std::string_view keyword, std::size_t from, std::size_t end) {
     if (from >= end) return {std::nullopt, from};
     std::size_t anchor = 0;
     while (anchor < keyword.size() && !(keyword[anchor] >= 'A' && keyword[anchor] <= 'Z')) ++anchor;
     if (anchor == keyword.size()) anchor = 0;
     const auto upper = static_cast<unsigned char>(keyword[anchor]);
-    const unsigned char lower = (upper >= 'A' && upper <= 'Z') ? static_cast<unsigned char>(upper + 32) : upper;
+    const unsigned char lower = lowerCase(upper);
     // Positions below `bulkEnd` cannot end the search by failing, and
     // their anchor byte lies inside the text.
     const std::size_t safe = end > anchor + 1 ? end - anchor - 1 : 0;

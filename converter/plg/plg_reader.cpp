@@ -58,7 +58,7 @@ private:
         const Settings& settings = conversion_.settings;
         const std::int32_t x = conversion_.transform(a, settings.preOffsetX, settings.postOffsetX);
         std::int32_t y = conversion_.transform(b, settings.preOffsetY, settings.postOffsetY);
-        if (!settings.negateY) y = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(y));
+        if (!settings.negateY) y = negatedWrapping(y);
         const std::int32_t z = conversion_.transform(c, settings.preOffsetZ, settings.postOffsetZ);
         vertexList_[number] = conversion_.model.findOrAddPoint(x, y, z);
     }
