@@ -69,6 +69,8 @@ public:
     virtual LoadResult load(const std::string& name) = 0;
     // nullptr when the output cannot be created.
     virtual std::unique_ptr<OutputFile> createOutput(const std::string& name) = 0;
+    // Whether two names lead to one existing file.
+    virtual bool sameFile(const std::string& first, const std::string& second) { return first == second; }
 };
 
 // Files on a POSIX system. A regular output (or a name not yet taken) is
@@ -81,6 +83,7 @@ class PosixFileSystem final : public FileSystem {
 public:
     LoadResult load(const std::string& name) override;
     std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
+    bool sameFile(const std::string& first, const std::string& second) override;
 };
 
 // Files in memory, for tests and fuzzers. A name listed in `unreadable`

@@ -205,6 +205,12 @@ private:
 
 }  // namespace
 
+bool PosixFileSystem::sameFile(const std::string& first, const std::string& second) {
+    struct stat a {}, b {};
+    if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 LoadResult PosixFileSystem::load(const std::string& name) {
     FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) return {LoadStatus::cannotOpen, {}};

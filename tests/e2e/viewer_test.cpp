@@ -1,0 +1,168 @@
+// faceview run as a user runs it: on converted examples and corpus files,
+// with its pictures checked by an XML parser and one of them rasterised.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace facetor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = FACETOR_SOURCE_DIR;
+const fs::path kCorpus = kSource / ".." / "shared" / "corpus";
+const std::string kCheck = (kSource / "tests" / "viewer" / "svg_check.py").string();
+
+bool haveProgram(const std::string& name) {
+    return runProgram("/bin/sh", {"-c", "command -v " + name}, ".").status == 0;
+}
+
+// Converts an example into `run` and gives the object file's name.
+std::string convertExample(const TemporaryDirectory& run, const std::string& input,
+                           const std::vector<std::string>& options = {}) {
+    for (const char* name : {"cube.dxf", "cube.mat", "wedge.plg", "house.dxf", "house.mat"}) {
+        fs::copy_file(kSource / "examples" / name, run / name, fs::copy_options::overwrite_existing);
+    }
+    std::vector<std::string> arguments = {input, "object.inc"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const ProgramResult converted = runProgram(FACETOR_BINARY, arguments, run.path());
+    EXPECT_EQ(converted.status, 0) << converted.out;
+    return "object.inc";
+}
+
+std::string census(const TemporaryDirectory& run, const std::string& picture) {
+    const ProgramResult result = runProgram("/usr/bin/env", {"python3", kCheck, "census", picture}, run.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    return result.out;
+}
+
+TEST(Faceview, PanelsHoldOneShapePerSurface) {
+    if (!haveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
+    const struct {
+        const char* input;
+        std::vector<std::string> options;
+        const char* panel;  // polygons, lines, dots, squares in each panel
+    } cases[] = {
+        {"cube.dxf", {"-mcube.mat"}, "6 0 0 0"},
+        {"wedge.plg", {}, "1 1 0 0"},  // a triangle, and a two-edge surface
+        {"house.dxf", {"-mhouse.mat"}, "2 1 0 1"},
+    };
+    for (const auto& c : cases) {
+        TemporaryDirectory run;
+        const std::string object = convertExample(run, c.input, c.options);
+        const ProgramResult result = runProgram(FACEVIEW_BINARY, {object, "picture.svg"}, run.path());
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out + result.err, "");
+        const std::string p = c.panel;
+        EXPECT_EQ(census(run, "picture.svg"),
+                  "top " + p + "\nisometric " + p + "\nfront " + p + "\nside " + p + "\n")
+            << c.input;
+    }
+}
+
+TEST(Faceview, TheCubeLooksLit) {
+    if (!haveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
+    if (!haveProgram("rsvg-convert")) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    TemporaryDirectory run;
+    const std::string object = convertExample(run, "cube.dxf", {"-mcube.mat"});
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {object, "cube.svg"}, run.path()).status, 0);
+    ASSERT_EQ(runProgram("/bin/sh", {"-c", "rsvg-convert cube.svg -o cube.png"}, run.path()).status, 0);
+    const ProgramResult shades =
+        runProgram("/usr/bin/env", {"python3", kCheck, "shades", "cube.svg", "cube.png", "isometric"}, run.path());
+    ASSERT_EQ(shades.status, 0) << shades.err;
+    std::istringstream words(shades.out);
+    std::string pixelsWord, shadesWord;
+    long pixels = 0, distinct = 0;
+    words >> pixelsWord >> pixels >> shadesWord >> distinct;
+    EXPECT_GT(pixels, 100000) << "the picture is blank";
+    // The top, front and right faces of the box, each in its own light.
+    EXPECT_EQ(distinct, 3) << shades.out;
+}
+
+TEST(Faceview, FaultsLeaveNoPicture) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"", "faceview: object.inc:1: the file ends before the header \"h<name> dd -1\"\n"},
+        {"hA dd -1\r\n dd offset oA - offset $ - 4\r\noA dw 1,1\r\n dw 25 dup (0)\r\n dw 0,0,0\r\n"
+         " dw 0,shade,0,colour,0,1,2,3,1,0,0,0\r\n",
+         "faceview: object.inc:6: surface record 1 names point 2, but the object has 1 points\n"},
+        {"hA dd -1\r\n dd offset oA - offset $ - 4\r\noA dw 1,2\r\n dw 25 dup (0)\r\n dw 0,0,0\r\n"
+         " dw 0,0,0,colour,0,1,1\r\n",
+         "faceview: object.inc:6: the file ends before surface record 2 of 2\n"},
+    };
+    for (const auto& c : cases) {
+        TemporaryDirectory run;
+        writeFile(run / "object.inc", c.text);
+        writeFile(run / "old.svg", "old picture");
+        for (const char* picture : {"new.svg", "old.svg"}) {
+            const ProgramResult result = runProgram(FACEVIEW_BINARY, {"object.inc", picture}, run.path());
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, c.message);
+        }
+        EXPECT_FALSE(fs::exists(run / "new.svg"));
+        EXPECT_EQ(readFile(run / "old.svg"), "old picture");
+        EXPECT_EQ(std::distance(fs::directory_iterator(run.path()), fs::directory_iterator()), 2);
+    }
+}
+
+TEST(Faceview, CommandLineFaults) {
+    TemporaryDirectory run;
+    const std::string object = convertExample(run, "wedge.plg");
+    const std::string usage = "Usage: faceview OBJECT.INC PREVIEW.SVG\n";
+    const ProgramResult none = runProgram(FACEVIEW_BINARY, {}, run.path());
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err.find("faceview: expected an object file and a picture file\n" + usage), 0u);
+    const ProgramResult help = runProgram(FACEVIEW_BINARY, {"--help"}, run.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.find(usage), 0u);
+    const ProgramResult missing = runProgram(FACEVIEW_BINARY, {"missing.inc", "out.svg"}, run.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "faceview: cannot open missing.inc\n");
+    const std::string before = readFile(run / object);
+    const ProgramResult same = runProgram(FACEVIEW_BINARY, {object, "./" + object}, run.path());
+    EXPECT_EQ(same.status, 1);
+    EXPECT_EQ(same.err, "faceview: the picture ./object.inc would replace the object file\n");
+    EXPECT_EQ(readFile(run / object), before);
+    const ProgramResult noDirectory = runProgram(FACEVIEW_BINARY, {object, "no/such/dir.svg"}, run.path());
+    EXPECT_EQ(noDirectory.status, 1);
+    EXPECT_EQ(noDirectory.err, "faceview: cannot create no/such/dir.svg\n");
+    const ProgramResult full = runProgram(FACEVIEW_BINARY, {object, "/dev/full"}, run.path());
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "faceview: cannot write /dev/full\n");
+}
+
+// Every corpus file that the converter takes (as it stands, or with -g)
+// draws, and the picture parses as XML.
+TEST(Faceview, DrawsEveryConvertedCorpusFile) {
+    if (!fs::exists(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus.string();
+    if (!haveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
+    int drawn = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kCorpus)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!entry.is_regular_file() || (extension != ".dxf" && extension != ".plg")) continue;
+        TemporaryDirectory run;
+        const std::string input = "in" + extension;
+        fs::copy_file(entry.path(), run / input);
+        if (runProgram(FACETOR_BINARY, {input, "object.inc"}, run.path()).status != 0 &&
+            runProgram(FACETOR_BINARY, {input, "object.inc", "-g"}, run.path()).status != 0) {
+            continue;  // more surfaces than the object format holds
+        }
+        const ProgramResult result = runProgram(FACEVIEW_BINARY, {"object.inc", "picture.svg"}, run.path());
+        EXPECT_EQ(result.status, 0) << entry.path() << ": " << result.err;
+        EXPECT_NE(census(run, "picture.svg"), "") << entry.path();
+        ++drawn;
+    }
+    EXPECT_GE(drawn, 20);
+}
+
+}  // namespace
+}  // namespace facetor::testing

@@ -1,0 +1,65 @@
+#include "viewer/viewer_run.h"
+
+#include <memory>
+
+#include "runtime/fatal_error.h"
+#include "viewer/object_file.h"
+#include "viewer/svg_picture.h"
+
+namespace facetor::viewer {
+
+const char kViewerUsage[] =
+    "Usage: faceview OBJECT.INC PREVIEW.SVG\n"
+    "Draws an object include file as an SVG picture: top, isometric, front and\n"
+    "side views, with the object's name and counts and a legend of materials.\n";
+
+namespace {
+
+std::string drawFile(const std::string& inputName, const std::string& outputName, FileSystem& files) {
+    const LoadResult input = files.load(inputName);
+    switch (input.status) {
+        case LoadStatus::ok: break;
+        case LoadStatus::outOfMemory: throw FatalError("not enough memory to read " + inputName);
+        case LoadStatus::cannotRead: throw FatalError("cannot read " + inputName);
+        case LoadStatus::cannotOpen: throw FatalError("cannot open " + inputName);
+    }
+    if (files.sameFile(inputName, outputName)) {
+        throw FatalError("the picture " + outputName + " would replace the object file");
+    }
+    const std::string_view text = input.file.text().slice(0, input.file.size());
+    try {
+        return drawPicture(readObjectFile(text));
+    } catch (const ObjectFileError& error) {
+        throw FatalError(inputName + ":" + std::to_string(error.line) + ": " + error.what());
+    }
+}
+
+}  // namespace
+
+int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Console& console) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        console.print(kViewerUsage);
+        return 0;
+    }
+    if (arguments.size() != 2) {
+        console.warn("faceview: expected an object file and a picture file\n");
+        console.warn(kViewerUsage);
+        return 1;
+    }
+    const std::string& outputName = arguments[1];
+    try {
+        const std::string picture = drawFile(arguments[0], outputName, files);
+        const std::unique_ptr<OutputFile> output = files.createOutput(outputName);
+        if (!output) throw FatalError("cannot create " + outputName);
+        if (!output->write(picture) || !output->commit()) {
+            output->discard();
+            throw FatalError("cannot write " + outputName);
+        }
+        return 0;
+    } catch (const FatalError& error) {
+        console.warn("faceview: " + std::string(error.what()) + "\n");
+        return 1;
+    }
+}
+
+}  // namespace facetor::viewer
