@@ -25,9 +25,16 @@ std::vector<std::string> words(const std::string& line) {
     return all;
 }
 
+// Runs one command, or several joined by "&&" up to the first that fails.
 ProgramResult runCommand(const std::string& command, const std::string& directory) {
+    if (const std::size_t join = command.find("&&"); join != std::string::npos) {
+        const ProgramResult first = runCommand(command.substr(0, join), directory);
+        return first.status != 0 ? first : runCommand(command.substr(join + 2), directory);
+    }
     std::vector<std::string> arguments = words(command);
-    const std::string program = arguments.front() == "facestrip" ? FACESTRIP_BINARY : FACETOR_BINARY;
+    const std::string program = arguments.front() == "facestrip" ? FACESTRIP_BINARY
+                                : arguments.front() == "faceview" ? FACEVIEW_BINARY
+                                                                   : FACETOR_BINARY;
     arguments.erase(arguments.begin());
     return runProgram(program, arguments, directory);
 }
@@ -54,7 +61,7 @@ TEST(Gallery, EveryExampleConvertsAsShown) {
             << line;
         ++checked;
     }
-    EXPECT_GE(checked, 6);
+    EXPECT_GE(checked, 9);
 }
 
 TEST(Documentation, EveryExampleConvertsAsShown) {
