@@ -12,6 +12,7 @@
 #include "converter/core/driver.h"
 #include "converter/core/messages.h"
 #include "stripper/face_stripper.h"
+#include "viewer/viewer_run.h"
 #include "tests/support/run_program.h"
 
 namespace facetor {
@@ -66,6 +67,21 @@ void expectOrderlyStripping(const std::string& input) {
     ASSERT_EQ(files.files.count("out.dxf"), 0u);
 }
 
+void expectOrderlyDrawing(const std::string& input) {
+    MemoryFileSystem files;
+    files.files["object.inc"] = input;
+    Console console;
+    const int status = viewer::runViewer({"object.inc", "picture.svg"}, files, console);
+    if (status == 0) {
+        ASSERT_EQ(console.err, "");
+        ASSERT_EQ(files.files["picture.svg"].rfind("<?xml", 0), 0u);
+        return;
+    }
+    ASSERT_EQ(status, 1);
+    ASSERT_EQ(console.err.rfind("faceview: object.inc:", 0), 0u) << console.err;
+    ASSERT_EQ(files.files.count("picture.svg"), 0u);
+}
+
 std::vector<fs::path> sweepFiles() {
     std::vector<fs::path> files = {kExamples / "cube.dxf", kExamples / "wedge.plg"};
     for (const char* name : {"dxf/gdal/3dface.dxf", "dxf/ezdxf/Minimal_DXF_AC1006.dxf", "dxf/ezdxf/POLI-ALL210_12.DXF",
@@ -98,6 +114,21 @@ TEST(BadInput, EveryPrefixOfRealFiles) {
     }
 }
 
+TEST(BadInput, EveryPrefixOfObjectFiles) {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(kExamples / "expected")) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension != ".inc") continue;
+        const std::string bytes = testing::readFile(entry.path().string());
+        for (std::size_t length = 0; length <= bytes.size(); ++length) {
+            ASSERT_NO_FATAL_FAILURE(expectOrderlyDrawing(bytes.substr(0, length))) << entry.path() << " cut at " << length;
+        }
+        ++files;
+    }
+    EXPECT_GE(files, 5);
+}
+
 TEST(BadInput, GarbageAndExtremes) {
     std::mt19937 random(7);
     std::vector<std::string> inputs;
@@ -122,6 +153,7 @@ TEST(BadInput, GarbageAndExtremes) {
         ASSERT_NO_FATAL_FAILURE(expectOrderlyConversion(input, "in.dxf"));
         ASSERT_NO_FATAL_FAILURE(expectOrderlyConversion(input, "in.plg"));
         ASSERT_NO_FATAL_FAILURE(expectOrderlyStripping(input));
+        ASSERT_NO_FATAL_FAILURE(expectOrderlyDrawing(input));
     }
 }
 
