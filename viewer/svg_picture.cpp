@@ -148,8 +148,10 @@ private:
     void drawPanel(std::size_t v) {
         const View& view = kViews[v];
         const Placement& place = placements_[v];
-        const double left = kGap + static_cast<double>(v % 2) * (kPanel + kGap);
-        const double top = kCaption + kGap + static_cast<double>(v / 2) * (kPanel + kGap);
+        // Two panels to a row.
+        const std::size_t column = v % 2, row = v / 2;
+        const double left = kGap + static_cast<double>(column) * (kPanel + kGap);
+        const double top = kCaption + kGap + static_cast<double>(row) * (kPanel + kGap);
         out_ += "<g id=\"" + std::string(view.id) + "\" transform=\"translate(" + number(left) + "," + number(top) + ")\">\n";
         out_ += "<rect width=\"" + number(kPanel) + "\" height=\"" + number(kPanel) +
                 "\" fill=\"#ffffff\" stroke=\"#b0b0b0\"/>\n";
