@@ -1,5 +1,8 @@
 // memchr where the two values are one; otherwise sixteen bytes at a time
 // with SSE2 where the machine has it, and a plain loop for the rest.
+// A pair is found by comparing sixteen positions with their next bytes at
+// once: most searches for a pair end within a line, so there is no wider
+// step.
 #include "runtime/byte_search.h"
 
 #include <cstring>
@@ -38,6 +41,31 @@ std::size_t findEitherByte(const unsigned char* bytes, std::size_t from, std::si
 #endif
     for (; position < end; ++position) {
         if (bytes[position] == a || bytes[position] == b) return position;
+    }
+    return end;
+}
+
+std::size_t findBytePair(const unsigned char* bytes, std::size_t from, std::size_t end, unsigned char first,
+                         unsigned char second, unsigned char otherSecond) {
+    std::size_t position = from;
+#if defined(__SSE2__)
+    const __m128i wantFirst = _mm_set1_epi8(static_cast<char>(first));
+    const __m128i wantSecond = _mm_set1_epi8(static_cast<char>(second));
+    const __m128i wantOther = _mm_set1_epi8(static_cast<char>(otherSecond));
+    for (; position + 16 <= end; position += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + position));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + position + 1));
+        const __m128i pairs = _mm_and_si128(
+            _mm_cmpeq_epi8(here, wantFirst),
+            _mm_or_si128(_mm_cmpeq_epi8(next, wantSecond), _mm_cmpeq_epi8(next, wantOther)));
+        const int mask = _mm_movemask_epi8(pairs);
+        if (mask != 0) return position + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; position < end; ++position) {
+        if (bytes[position] == first && (bytes[position + 1] == second || bytes[position + 1] == otherSecond)) {
+            return position;
+        }
     }
     return end;
 }

@@ -1,5 +1,5 @@
-// Finding the next byte of one of two values, as fast as the machine
-// allows: the first step of the tools' case-blind searches.
+// Finding the next byte of one of two values, or the next pair of bytes,
+// as fast as the machine allows: the first step of the tools' searches.
 #pragma once
 
 #include <cstddef>
@@ -9,5 +9,11 @@ namespace facetor {
 // The first position in [from, end) whose byte is `a` or `b`, or `end`.
 std::size_t findEitherByte(const unsigned char* bytes, std::size_t from, std::size_t end, unsigned char a,
                            unsigned char b);
+
+// The first position p in [from, end) where `first` stands and, after it,
+// `second` or `otherSecond`; `end` when there is none. Reads the byte at
+// `end` too, so `end` must lie inside the text.
+std::size_t findBytePair(const unsigned char* bytes, std::size_t from, std::size_t end, unsigned char first,
+                         unsigned char second, unsigned char otherSecond);
 
 }  // namespace facetor

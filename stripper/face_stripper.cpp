@@ -1,22 +1,16 @@
-// The stripper does not parse the drawing: it copies the stretches of raw
-// text between the matches of a fixed sequence of searches. After each
-// "3DFACE" it searches the group codes of a face in order, ending with the
-// zero line of the next entity, and resumes copying at that entity's name.
-// With group codes right-aligned in three columns this leaves out
-// everything from "3DFACE" up to and including the next zero line, so
-// consecutive 3DFACEs vanish together.
+// facestrip's run: the command line, the files and the messages.
 #include "stripper/face_stripper.h"
 
-#include <array>
+#include <algorithm>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "runtime/command_line.h"
 #include "runtime/fatal_error.h"
-#include "stripper/word_search.h"
+#include "stripper/kept_stretches.h"
 
 namespace facetor {
 
@@ -27,36 +21,13 @@ constexpr char kErrorOpeningFile[] = "Error Opening File!";
 constexpr char kNotEnoughMemory[] = "Not Enough Memory!";
 constexpr char kErrorCreatingFile[] = "Error Creating File!";
 constexpr char kErrorWritingFile[] = "Error Writing File!";
-constexpr char kIncompleteFace[] = "Incomplete 3DFACE Entity!";
 
-constexpr std::array<std::string_view, 14> kFaceCodeList = {
-    " 8", " 10", " 20", " 30", " 11", " 21", " 31", " 12", " 22", " 32", " 13", " 23", " 33", " 0",
-};
-
-// The stretches of the text that are kept, in order, as views of the
-// loaded text: the input is never copied.
-std::vector<std::string_view> keptStretches(const RawText& text) {
-    std::vector<std::string_view> kept;
-    const auto stretch = [&text](std::size_t begin, std::size_t end) {
-        return std::string_view(reinterpret_cast<const char*>(text.bytes) + begin, end - begin);
-    };
-    std::size_t position = 0;
-    while (true) {
-        const std::size_t copyFrom = position;
-        const auto face = findWord(text, "3DFACE", position);
-        if (!face) {
-            if (copyFrom < text.size) kept.push_back(stretch(copyFrom, text.size));
-            return kept;
-        }
-        if (copyFrom < *face) kept.push_back(stretch(copyFrom, *face));
-        position = *face;
-        for (const std::string_view code : kFaceCodeList) {
-            const auto found = findWord(text, code, position);
-            if (!found) throw FatalError(kIncompleteFace);
-            position = *found;
-        }
-        position = skipWord(text, position);
-    }
+// Up to eight threads: the search is bound by memory bandwidth long before
+// that.
+Parallelism defaultParallelism() {
+    Parallelism parallelism;
+    parallelism.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return parallelism;
 }
 
 class StripperRun {
@@ -77,7 +48,7 @@ public:
         if (!output_) throw FatalError(kErrorCreatingFile);
 
         const RawText text{input.file.bytes(), input.file.size()};
-        const std::vector<std::string_view> kept = keptStretches(text);
+        const std::vector<std::string_view> kept = keptStretches(text, defaultParallelism());
         if (!output_->writePieces(kept) || !output_->commit()) throw FatalError(kErrorWritingFile);
         output_.reset();
     }

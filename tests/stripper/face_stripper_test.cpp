@@ -1,6 +1,9 @@
 #include "stripper/face_stripper.h"
-#include "stripper/word_search.h"
+
+#include "runtime/fatal_error.h"
 #include "runtime/scan_text.h"
+#include "stripper/kept_stretches.h"
+#include "stripper/word_search.h"
 
 #include <gtest/gtest.h>
 
@@ -157,10 +160,12 @@ std::optional<std::size_t> literalFindWord(const RawText& text, std::string_view
 TEST(FindWord, AgreesWithTheLiteralSearch) {
     std::mt19937 random(77);
     static constexpr char kAlphabet[] = " 0123dfaceDFACE\r\n.-:\x01";
-    const std::string_view words[] = {"3DFACE", " 8", " 10", " 0", " 33"};
+    // Every kind of word: a letter after a digit, no letter, a letter first,
+    // one byte. Texts long enough for the wide steps and their boundaries.
+    const std::string_view words[] = {"3DFACE", " 8", " 10", " 0", " 33", "FACE", "d", "3"};
     for (int round = 0; round < 5000; ++round) {
         std::string text;
-        for (std::size_t i = random() % 60; i > 0; --i) text.push_back(kAlphabet[random() % (sizeof kAlphabet - 1)]);
+        for (std::size_t i = random() % 300; i > 0; --i) text.push_back(kAlphabet[random() % (sizeof kAlphabet - 1)]);
         const RawText raw{reinterpret_cast<const unsigned char*>(text.data()), text.size()};
         for (int query = 0; query < 8; ++query) {
             const std::string_view word = words[random() % std::size(words)];
@@ -168,6 +173,77 @@ TEST(FindWord, AgreesWithTheLiteralSearch) {
             ASSERT_EQ(findWord(raw, word, from), literalFindWord(raw, word, from)) << word << " from " << from << " in " << text;
         }
     }
+}
+
+// The stripping exactly as the rules say it, one search after another.
+std::optional<std::vector<std::string_view>> literalKeptStretches(const RawText& text) {
+    static constexpr std::string_view kCodes[] = {" 8",  " 10", " 20", " 30", " 11", " 21", " 31",
+                                                  " 12", " 22", " 32", " 13", " 23", " 33", " 0"};
+    std::vector<std::string_view> kept;
+    const auto stretch = [&text](std::size_t begin, std::size_t end) {
+        return std::string_view(reinterpret_cast<const char*>(text.bytes) + begin, end - begin);
+    };
+    std::size_t position = 0;
+    while (true) {
+        const std::size_t copyFrom = position;
+        const auto face = literalFindWord(text, "3DFACE", position);
+        if (!face) {
+            if (copyFrom < text.size) kept.push_back(stretch(copyFrom, text.size));
+            return kept;
+        }
+        if (copyFrom < *face) kept.push_back(stretch(copyFrom, *face));
+        position = *face;
+        for (const std::string_view code : kCodes) {
+            const auto found = literalFindWord(text, code, position);
+            if (!found) return std::nullopt;
+            position = *found;
+        }
+        position = skipWord(text, position);
+    }
+}
+
+// Faces found a chunk to a thread, with chunks far smaller than faces so
+// that every kind of cut through a face is met, keep what the one-by-one
+// searches keep.
+TEST(KeptStretches, ChunkedSearchAgreesWithTheLiteralStripping) {
+    std::mt19937 random(99);
+    static constexpr const char* kPieces[] = {
+        "  0\r\n3DFACE\r\n", "  0\r\nLINE\r\n", "  8\r\nA\r\n", " 10\r\n1.5\r\n", " 20\r\n2\r\n",
+        " 30\r\n3\r\n",       " 11\r\n4\r\n",     " 21\r\n5\r\n", " 31\r\n6\r\n",   " 12\r\n7\r\n",
+        " 22\r\n8\r\n",       " 32\r\n9\r\n",     " 13\r\n0\r\n", " 23\r\n1\r\n",   " 33\r\n2\r\n",
+        "3DFACE",             " 0",               "3dface\n",      "X3DFACES ",        "\n",
+    };
+    const Parallelism oneThread{1, std::size_t{1} << 40};
+    int incomplete = 0, complete = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const bool ordered = round % 2 == 0;  // whole faces, in order, now and then a piece left out
+        for (std::size_t n = random() % 120; n > 0; --n) {
+            if (ordered) {
+                for (std::size_t k = 0; k < 15; ++k) {
+                    if (random() % 20 != 0) text += kPieces[k == 0 ? 0 : k + 1];
+                }
+                if (random() % 3 == 0) text += kPieces[1];
+            } else {
+                text += kPieces[random() % std::size(kPieces)];
+            }
+        }
+        const RawText raw{reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+        const auto expected = literalKeptStretches(raw);
+        for (const Parallelism parallelism : {oneThread, Parallelism{7, 1}, Parallelism{3, 100}}) {
+            try {
+                const auto kept = keptStretches(raw, parallelism);
+                ASSERT_TRUE(expected.has_value()) << text;
+                ASSERT_EQ(kept, *expected) << text;
+            } catch (const FatalError& error) {
+                ASSERT_FALSE(expected.has_value()) << text;
+                ASSERT_STREQ(error.what(), "Incomplete 3DFACE Entity!");
+            }
+        }
+        ++(expected ? complete : incomplete);
+    }
+    EXPECT_GT(complete, 300);
+    EXPECT_GT(incomplete, 300);
 }
 
 }  // namespace

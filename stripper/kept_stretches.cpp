@@ -1,0 +1,119 @@
+// The searches are sequential as the rules state them, but each search's
+// answer depends only on where it starts: a match of "3DFACE" at c depends
+// on the bytes from c on, so the first search from any position finds the
+// first of the matches at or after it, and the group codes searched from a
+// face depend only on where that face begins. So the matches of "3DFACE",
+// and where each face's searches end, are found first, a chunk of the text
+// to a thread; the walk that picks the faces actually met then only looks
+// them up. Near the end of the text, where a failed comparison can end a
+// search, the walk searches as the rules say.
+#include "stripper/kept_stretches.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "runtime/fatal_error.h"
+
+namespace facetor {
+
+namespace {
+
+constexpr char kIncompleteFace[] = "Incomplete 3DFACE Entity!";
+constexpr std::string_view kFace = "3DFACE";
+constexpr std::array<std::string_view, 14> kFaceCodeList = {
+    " 8", " 10", " 20", " 30", " 11", " 21", " 31", " 12", " 22", " 32", " 13", " 23", " 33", " 0",
+};
+constexpr std::size_t kIncomplete = std::numeric_limits<std::size_t>::max();
+
+// Where copying resumes after the face whose "3DFACE" begins at `face`:
+// the name of the entity after the face's zero line; kIncomplete when a
+// group code is not found.
+std::size_t resumeAfterFace(const RawText& text, std::size_t face) {
+    std::size_t position = face;
+    for (const std::string_view code : kFaceCodeList) {
+        const auto found = findWord(text, code, position);
+        if (!found) return kIncomplete;
+        position = *found;
+    }
+    return skipWord(text, position);
+}
+
+struct Face {
+    std::size_t begin;   // where "3DFACE" matches
+    std::size_t resume;  // resumeAfterFace(begin)
+};
+
+// Every face that begins in [from, to), in order.
+void findFaces(const RawText& text, std::size_t from, std::size_t to, std::vector<Face>& faces) {
+    for (std::size_t position = from;;) {
+        const auto face = findWord(text, kFace, position);
+        if (!face || *face >= to) return;
+        faces.push_back({*face, resumeAfterFace(text, *face)});
+        position = *face + 1;
+    }
+}
+
+// Every face that begins below `limit`, a chunk of the text to a thread
+// where the text is large enough.
+std::vector<Face> indexFaces(const RawText& text, std::size_t limit, Parallelism parallelism) {
+    const std::size_t chunks =
+        std::max<std::size_t>(1, std::min<std::size_t>(parallelism.threads, limit / std::max<std::size_t>(parallelism.minChunk, 1)));
+    std::vector<std::vector<Face>> found(chunks);
+    const auto chunkBegin = [&](std::size_t k) { return limit / chunks * k; };
+    const auto chunkEnd = [&](std::size_t k) { return k + 1 == chunks ? limit : chunkBegin(k + 1); };
+    std::vector<std::thread> threads;
+    std::size_t started = 1;  // chunk 0 is this thread's
+    try {
+        for (; started < chunks; ++started) {
+            const std::size_t k = started;
+            threads.emplace_back([&, k] { findFaces(text, chunkBegin(k), chunkEnd(k), found[k]); });
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: this thread takes the chunks left.
+    }
+    findFaces(text, chunkBegin(0), chunkEnd(0), found[0]);
+    for (std::size_t k = started; k < chunks; ++k) findFaces(text, chunkBegin(k), chunkEnd(k), found[k]);
+    for (std::thread& thread : threads) thread.join();
+
+    std::vector<Face> faces = std::move(found[0]);
+    for (std::size_t k = 1; k < chunks; ++k) faces.insert(faces.end(), found[k].begin(), found[k].end());
+    return faces;
+}
+
+}  // namespace
+
+std::vector<std::string_view> keptStretches(const RawText& text, Parallelism parallelism) {
+    // Below `limit` no search for "3DFACE" can end in a failed comparison.
+    const std::size_t limit = text.size > kFace.size() + 1 ? text.size - kFace.size() - 1 : 0;
+    const std::vector<Face> faces = indexFaces(text, limit, parallelism);
+    std::size_t nextFace = 0;
+
+    std::vector<std::string_view> kept;
+    const auto stretch = [&text](std::size_t begin, std::size_t end) {
+        return std::string_view(reinterpret_cast<const char*>(text.bytes) + begin, end - begin);
+    };
+    std::size_t position = 0;
+    while (true) {
+        const std::size_t copyFrom = position;
+        while (nextFace < faces.size() && faces[nextFace].begin < position) ++nextFace;
+        std::optional<Face> face;
+        if (nextFace < faces.size()) {
+            face = faces[nextFace];
+        } else if (const auto late = findWord(text, kFace, std::max(position, limit))) {
+            face = Face{*late, resumeAfterFace(text, *late)};
+        }
+        if (!face) {
+            if (copyFrom < text.size) kept.push_back(stretch(copyFrom, text.size));
+            return kept;
+        }
+        if (copyFrom < face->begin) kept.push_back(stretch(copyFrom, face->begin));
+        if (face->resume == kIncomplete) throw FatalError(kIncompleteFace);
+        position = face->resume;
+    }
+}
+
+}  // namespace facetor

@@ -1,0 +1,29 @@
+// Which stretches of a drawing's text facestrip keeps.
+//
+// After each "3DFACE" the group codes of a face are searched in order,
+// ending with the zero line of the next entity, and copying resumes at that
+// entity's name. With group codes right-aligned in three columns this
+// leaves out everything from "3DFACE" up to and including the next zero
+// line, so consecutive 3DFACEs vanish together.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "stripper/word_search.h"
+
+namespace facetor {
+
+// How many threads may look for faces at once, and how much text each must
+// have at least to be worth starting.
+struct Parallelism {
+    unsigned threads = 1;
+    std::size_t minChunk = 4u << 20;
+};
+
+// The kept stretches in order, as views of `text`. Throws FatalError with
+// "Incomplete 3DFACE Entity!" when a face's group codes run out.
+std::vector<std::string_view> keptStretches(const RawText& text, Parallelism parallelism);
+
+}  // namespace facetor
