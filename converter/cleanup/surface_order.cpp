@@ -1,9 +1,19 @@
 // The exchange sort is not stable: the order among surfaces with equal keys
 // is exactly the one its exchanges produce, and stored files depend on it.
-// It runs on a compact array of keys, read once from each surface's first
-// edge, and the surfaces are then renumbered in one pass.
+// The keys are read once from each surface's first edge and replaced by
+// their ranks (equal keys, equal ranks), which the sort then compares in
+// their stead. A pass of the sort exchanges only where a key greater than
+// every one before it in the pass stands, so the stretches between such
+// keys are passed over by a search for the next greater rank, four ranks a
+// step; the surfaces are then renumbered in one pass.
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "converter/cleanup/cleanup.h"
 
@@ -15,9 +25,10 @@ namespace {
 // into two unsigned words (sign bits flipped) that compare the same way.
 struct SortKey {
     std::uint64_t high, low;
-    friend bool operator>(const SortKey& a, const SortKey& b) {
-        return a.high != b.high ? a.high > b.high : a.low > b.low;
+    friend bool operator<(const SortKey& a, const SortKey& b) {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
     }
+    friend bool operator==(const SortKey&, const SortKey&) = default;
 };
 
 std::uint64_t biased(std::int32_t value) { return static_cast<std::uint32_t>(value) ^ 0x80000000u; }
@@ -25,6 +36,37 @@ std::uint64_t biased(std::int32_t value) { return static_cast<std::uint32_t>(val
 SortKey keyOf(const Edge& edge) {
     const Plane& p = edge.plane;
     return {biased(p.constant) << 32 | biased(p.normalZ), biased(p.normalY) << 32 | biased(p.normalX)};
+}
+
+// Each key's place among the distinct keys, so that ranks compare as the
+// keys do. Ranks stay below 2^31 (at most one per surface).
+std::vector<std::int32_t> ranksOf(const std::vector<SortKey>& keys) {
+    std::vector<SortKey> distinct = keys;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<std::int32_t> ranks(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        ranks[k] = static_cast<std::int32_t>(std::lower_bound(distinct.begin(), distinct.end(), keys[k]) - distinct.begin());
+    }
+    return ranks;
+}
+
+// The first position in [from, end) whose rank is greater than `rank`, or end.
+std::uint32_t nextGreater(const std::vector<std::int32_t>& ranks, std::uint32_t from, std::uint32_t end,
+                          std::int32_t rank) {
+    std::uint32_t j = from;
+#if defined(__SSE2__)
+    const __m128i bound = _mm_set1_epi32(rank);
+    for (; j + 4 <= end; j += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ranks.data() + j));
+        const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(four, bound)));
+        if (mask != 0) return j + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; j < end; ++j) {
+        if (ranks[j] > rank) return j;
+    }
+    return end;
 }
 
 }  // namespace
@@ -41,13 +83,13 @@ void sortSurfaces(ModelStore& model, bool sortBySurfaceNormal, Console& console)
         surfaceOrder[k] = k;
         keys[k] = keyOf(model.edges[firstEdges[k]]);
     }
+    std::vector<std::int32_t> ranks = ranksOf(keys);
 
     for (std::uint32_t i = 0; i + 1 < count; ++i) {
-        for (std::uint32_t j = i + 1; j < count; ++j) {
-            if (keys[j] > keys[i]) {
-                std::swap(keys[i], keys[j]);
-                std::swap(surfaceOrder[i], surfaceOrder[j]);
-            }
+        for (std::uint32_t j = nextGreater(ranks, i + 1, count, ranks[i]); j < count;
+             j = nextGreater(ranks, j + 1, count, ranks[i])) {
+            std::swap(ranks[i], ranks[j]);
+            std::swap(surfaceOrder[i], surfaceOrder[j]);
         }
     }
 

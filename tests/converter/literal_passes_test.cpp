@@ -79,7 +79,8 @@ ModelStore randomModel(std::mt19937& random) {
         model.findOrAddPoint(static_cast<std::int32_t>(pick(9)) - 4, static_cast<std::int32_t>(pick(9)) - 4,
                              static_cast<std::int32_t>(pick(5)));
     }
-    const std::uint32_t surfaces = 1 + pick(30);
+    // Now and then enough surfaces for the ordering's wide steps.
+    const std::uint32_t surfaces = 1 + pick(random() % 8 == 0 ? 200 : 30);
     for (std::uint32_t s = 0; s < surfaces; ++s) {
         std::vector<std::uint32_t> corners(1 + pick(6));
         for (auto& corner : corners) corner = pick(model.pointCount() + 1);
