@@ -1,11 +1,12 @@
 // memchr where the two values are one; otherwise sixteen bytes at a time
 // with SSE2 where the machine has it, and a plain loop for the rest.
 // A pair is found by comparing sixteen positions with their next bytes at
-// once: most searches for a pair end within a line, so there is no wider
-// step.
+// once.
 #include "runtime/byte_search.h"
 
 #include <cstring>
+
+#include "runtime/scan_text.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -52,14 +53,26 @@ std::size_t findBytePair(const unsigned char* bytes, std::size_t from, std::size
     const __m128i wantFirst = _mm_set1_epi8(static_cast<char>(first));
     const __m128i wantSecond = _mm_set1_epi8(static_cast<char>(second));
     const __m128i wantOther = _mm_set1_epi8(static_cast<char>(otherSecond));
+    const auto pairs = [&](std::size_t at) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
+        return _mm_and_si128(_mm_cmpeq_epi8(here, wantFirst),
+                             _mm_or_si128(_mm_cmpeq_epi8(next, wantSecond), _mm_cmpeq_epi8(next, wantOther)));
+    };
+    const auto firstIn = [&](std::size_t at) { return _mm_movemask_epi8(pairs(at)); };
+    // Most pairs are found within a line: one step of sixteen first, then
+    // sixty-four a step through long stretches, then sixteen again.
+    if (position + 16 <= end) {
+        if (const int mask = firstIn(position)) return position + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        position += 16;
+    }
+    for (; position + 64 <= end; position += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(pairs(position), pairs(position + 16)),
+                                         _mm_or_si128(pairs(position + 32), pairs(position + 48)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
     for (; position + 16 <= end; position += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + position));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + position + 1));
-        const __m128i pairs = _mm_and_si128(
-            _mm_cmpeq_epi8(here, wantFirst),
-            _mm_or_si128(_mm_cmpeq_epi8(next, wantSecond), _mm_cmpeq_epi8(next, wantOther)));
-        const int mask = _mm_movemask_epi8(pairs);
-        if (mask != 0) return position + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        if (const int mask = firstIn(position)) return position + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
 #endif
     for (; position < end; ++position) {
@@ -68,6 +81,22 @@ std::size_t findBytePair(const unsigned char* bytes, std::size_t from, std::size
         }
     }
     return end;
+}
+
+std::size_t findWordCandidate(const unsigned char* bytes, std::size_t from, std::size_t end, std::string_view word) {
+    if (from >= end) return end;
+    const auto isLetter = [](char c) { return foldCase(static_cast<unsigned char>(c)) >= 'A' && foldCase(static_cast<unsigned char>(c)) <= 'Z'; };
+    std::size_t letter = 0;
+    while (letter < word.size() && !isLetter(word[letter])) ++letter;
+    if (letter == 0 || word.size() == 1) {
+        const unsigned char upper = foldCase(static_cast<unsigned char>(word[0]));
+        return findEitherByte(bytes, from, end, upper, lowerCase(upper));
+    }
+    const std::size_t pairAt = letter < word.size() ? letter - 1 : 0;
+    const unsigned char second = foldCase(static_cast<unsigned char>(word[pairAt + 1]));
+    const std::size_t found = findBytePair(bytes, from + pairAt, end + pairAt, static_cast<unsigned char>(word[pairAt]),
+                                           second, lowerCase(second));
+    return found - pairAt;
 }
 
 }  // namespace facetor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace facetor {
 
@@ -15,5 +16,14 @@ std::size_t findEitherByte(const unsigned char* bytes, std::size_t from, std::si
 // `end` too, so `end` must lie inside the text.
 std::size_t findBytePair(const unsigned char* bytes, std::size_t from, std::size_t end, unsigned char first,
                          unsigned char second, unsigned char otherSecond);
+
+// The first position p in [from, end) where `word` can begin, as far as
+// one byte search can tell: a word with a letter after its first byte is
+// looked for by the byte before that letter and the letter in either case;
+// a word without letters (a group code) by its first two bytes; a word that
+// begins with a letter, or has one byte only, by that byte (a letter in
+// either case). `end` when there is none. Reads up to
+// end + word.size() - 1, which must lie inside the text.
+std::size_t findWordCandidate(const unsigned char* bytes, std::size_t from, std::size_t end, std::string_view word);
 
 }  // namespace facetor

@@ -17,25 +17,6 @@ bool matchesAt(const RawText& text, std::string_view word, std::size_t start) {
     return text.bytes[start + word.size()] < '.';
 }
 
-// The next position at or after `start`, below `end`, where a match can
-// begin, by one byte search: for a word with a letter after its first
-// byte, the byte before that letter and the letter in either case; for a
-// word without letters (a group code), its first two bytes; for a word that
-// begins with a letter, that letter. `end` when there is none.
-std::size_t nextCandidate(const RawText& text, std::string_view word, std::size_t start, std::size_t end) {
-    std::size_t letter = 0;
-    while (letter < word.size() && foldCase(static_cast<unsigned char>(word[letter])) < 'A') ++letter;
-    if (letter == 0 || word.size() == 1) {
-        const unsigned char upper = foldCase(static_cast<unsigned char>(word[0]));
-        return findEitherByte(text.bytes, start, end, upper, lowerCase(upper));
-    }
-    const std::size_t pairAt = letter < word.size() ? letter - 1 : 0;
-    const auto first = static_cast<unsigned char>(word[pairAt]);
-    const unsigned char second = foldCase(static_cast<unsigned char>(word[pairAt + 1]));
-    const std::size_t found = findBytePair(text.bytes, start + pairAt, end + pairAt, first, second, lowerCase(second));
-    return found - pairAt;
-}
-
 }  // namespace
 
 // Far from the end no failure can end the search, so positions are passed
@@ -47,7 +28,7 @@ std::optional<std::size_t> findWord(const RawText& text, std::string_view word, 
     const std::size_t bulkEnd = text.size > word.size() + 1 ? text.size - word.size() - 1 : 0;
     std::size_t start = from;
     while (start < bulkEnd) {
-        start = nextCandidate(text, word, start, bulkEnd);
+        start = findWordCandidate(text.bytes, start, bulkEnd, word);
         if (start >= bulkEnd) break;
         if (matchesAt(text, word, start)) return start;
         ++start;

@@ -24,25 +24,18 @@ struct SearchResult {
 };
 
 // The search as specified. Far from `end` no failure can end the search,
-// so positions are passed over in bulk to the next one where an anchor
-// byte of the keyword (its first letter, which is rarer in a drawing than a
-// digit, or else its first byte) stands; near `end` every position is
-// compared as the rules say.
+// so positions are passed over in bulk to the next one where the keyword
+// can begin (by its first letter and the byte before it, or, for a group
+// code, its first two bytes); near `end` every position is compared as
+// the rules say.
 SearchResult searchKeyword(const ScanText& text, std::string_view keyword, std::size_t from, std::size_t end) {
     if (from >= end) return {std::nullopt, from};
-    std::size_t anchor = 0;
-    while (anchor < keyword.size() && !(keyword[anchor] >= 'A' && keyword[anchor] <= 'Z')) ++anchor;
-    if (anchor == keyword.size()) anchor = 0;
-    const auto upper = static_cast<unsigned char>(keyword[anchor]);
-    const unsigned char lower = lowerCase(upper);
-    // Positions below `bulkEnd` cannot end the search by failing, and
-    // their anchor byte lies inside the text.
-    const std::size_t safe = end > anchor + 1 ? end - anchor - 1 : 0;
-    const std::size_t inText = text.size() > anchor ? text.size() - anchor : 0;
-    const std::size_t bulkEnd = safe < inText ? safe : inText;
+    // Below `bulkEnd` a comparison stays inside the text and cannot end the
+    // search by failing.
+    const std::size_t last = end < text.size() ? end : text.size();
+    const std::size_t bulkEnd = last > keyword.size() + 1 ? last - keyword.size() - 1 : 0;
     for (std::size_t start = from;; ++start) {
-        // The next candidate, or `bulkEnd`, from where positions go one by one.
-        if (start < bulkEnd) start = findEitherByte(text.bytes(), start + anchor, bulkEnd + anchor, upper, lower) - anchor;
+        if (start < bulkEnd) start = findWordCandidate(text.bytes(), start, bulkEnd, keyword);
         if (start >= end) return {std::nullopt, end - 1};
         std::size_t k = 0;
         while (k < keyword.size() && static_cast<unsigned char>(keyword[k]) == foldCase(text.at(start + k))) ++k;

@@ -161,8 +161,11 @@ private:
 void readDrawingAsPairs(Conversion& conversion) { PairReader(conversion).read(); }
 
 bool looksLikeNewerDrawing(const ScanText& text) {
-    // Handles and markers come with the first tables and entities.
-    GroupPairReader reader(text, std::size_t{1} << 20);
+    // Handles and markers come with the header's handle seed and the first
+    // tables and entities: real drawings show the first one within their
+    // first 4 KiB. The check looks no further than 64 KiB, so that it costs
+    // the same on every large drawing.
+    GroupPairReader reader(text, std::size_t{64} << 10);
     while (const auto pair = reader.next()) {
         if (pair->code == 5 || pair->code == 100) return true;
     }

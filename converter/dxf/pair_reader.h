@@ -13,7 +13,7 @@ namespace facetor {
 // POLYLINE in file order, its polyface mesh read when flag 64 is set.
 void readDrawingAsPairs(Conversion& conversion);
 
-// Whether the first megabyte of a drawing holds entity handles (group 5)
+// Whether the first 64 KiB of a drawing hold entity handles (group 5)
 // or subclass markers (group 100): signs of a newer CAD program.
 bool looksLikeNewerDrawing(const ScanText& text);
 
