@@ -8,7 +8,24 @@
 
 namespace facetor {
 
+namespace {
+
+// Whether the numbers are already 0 to surfaceCount - 1, each used: then
+// every number is its own rank.
+bool alreadyDense(const ModelStore& model) {
+    std::vector<bool> used(model.surfaceCount, false);
+    std::uint32_t distinct = 0;
+    for (const Edge& edge : model.edges) {
+        if (edge.surface >= model.surfaceCount) return false;
+        if (!used[edge.surface]) used[edge.surface] = true, ++distinct;
+    }
+    return distinct == model.surfaceCount;
+}
+
+}  // namespace
+
 void renumberSurfaces(ModelStore& model) {
+    if (alreadyDense(model)) return;
     std::vector<std::uint32_t> numbers;
     numbers.reserve(model.edges.size());
     for (const Edge& edge : model.edges) numbers.push_back(edge.surface);

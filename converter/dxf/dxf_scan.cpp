@@ -5,14 +5,18 @@
 
 namespace facetor {
 
+// Line ends read as NUL, and neither is a token character, so the raw
+// bytes can be tested as they stand.
 std::size_t skipToToken(const ScanText& text, std::size_t position) {
-    while (position < text.size() && !isTokenCharacter(text.at(position))) ++position;
+    const unsigned char* bytes = text.bytes();
+    while (position < text.size() && !isTokenCharacter(bytes[position])) ++position;
     return position < text.size() ? position : text.size();
 }
 
 std::size_t skipToken(const ScanText& text, std::size_t position) {
     position = skipToToken(text, position);
-    while (position < text.size() && isTokenCharacter(text.at(position))) ++position;
+    const unsigned char* bytes = text.bytes();
+    while (position < text.size() && isTokenCharacter(bytes[position])) ++position;
     return skipToToken(text, position);
 }
 

@@ -95,9 +95,11 @@ TEST(LiteralPasses, CleanUpAndOrderingAgree) {
     std::mt19937 random(2024);
     for (int round = 0; round < 2000; ++round) {
         ModelStore fast = randomModel(random);
-        // Spread the numbers out with gaps, keeping their order.
+        // Spread the numbers out with gaps, keeping their order (or, now and
+        // then, leave them as the readers give them: 0 to count - 1).
         const std::uint32_t spread = 1 + static_cast<std::uint32_t>(random() % 5);
-        for (Edge& edge : fast.edges) edge.surface = edge.surface * spread + 3;
+        const std::uint32_t offset = random() % 4 == 0 ? 0 : 3;
+        for (Edge& edge : fast.edges) edge.surface = edge.surface * spread + offset;
         ModelStore literal = fast;
 
         renumberSurfaces(fast);
