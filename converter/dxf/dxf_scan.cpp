@@ -22,9 +22,15 @@ std::size_t skipToken(const ScanText& text, std::size_t position) {
 
 namespace {
 
+constexpr std::size_t kNoMatch = static_cast<std::size_t>(-1);
+
+// Two words, so that the result comes back in registers.
 struct SearchResult {
-    std::optional<std::size_t> match;
+    std::size_t match;  // kNoMatch when not found
     std::size_t stop;
+    std::optional<std::size_t> found() const {
+        return match == kNoMatch ? std::nullopt : std::optional<std::size_t>(match);
+    }
 };
 
 // The search as specified. Far from `end` no failure can end the search,
@@ -33,18 +39,18 @@ struct SearchResult {
 // code, its first two bytes); near `end` every position is compared as
 // the rules say.
 SearchResult searchKeyword(const ScanText& text, std::string_view keyword, std::size_t from, std::size_t end) {
-    if (from >= end) return {std::nullopt, from};
+    if (from >= end) return {kNoMatch, from};
     // Below `bulkEnd` a comparison stays inside the text and cannot end the
     // search by failing.
     const std::size_t last = end < text.size() ? end : text.size();
     const std::size_t bulkEnd = last > keyword.size() + 1 ? last - keyword.size() - 1 : 0;
     for (std::size_t start = from;; ++start) {
         if (start < bulkEnd) start = findWordCandidate(text.bytes(), start, bulkEnd, keyword);
-        if (start >= end) return {std::nullopt, end - 1};
+        if (start >= end) return {kNoMatch, end - 1};
         std::size_t k = 0;
         while (k < keyword.size() && static_cast<unsigned char>(keyword[k]) == foldCase(text.at(start + k))) ++k;
         if (k == keyword.size() && text.at(start + k) < '0') return {start, start};
-        if (start + k + 1 >= end) return {std::nullopt, start};
+        if (start + k + 1 >= end) return {kNoMatch, start};
     }
 }
 
@@ -52,19 +58,26 @@ SearchResult searchKeyword(const ScanText& text, std::string_view keyword, std::
 
 std::optional<std::size_t> findKeyword(const ScanText& text, std::string_view keyword, std::size_t from,
                                        std::size_t end) {
-    return searchKeyword(text, keyword, from, end).match;
+    return searchKeyword(text, keyword, from, end).found();
 }
 
 std::optional<std::size_t> DxfScanner::find(std::string_view keyword, std::size_t from, std::size_t end) {
     // The readers pass literals: the same text at the same address, found
     // without comparing bytes.
+    // Each keyword has one entry, so the first that matches is the one.
     Answer* answer = nullptr;
     for (Answer& known : answers_) {
-        if (known.keyword.data() == keyword.data() && known.keyword.size() == keyword.size()) answer = &known;
+        if (known.keyword.data() == keyword.data() && known.keyword.size() == keyword.size()) {
+            answer = &known;
+            break;
+        }
     }
     if (answer == nullptr) {
         for (Answer& known : answers_) {
-            if (known.keyword == keyword) answer = &known;
+            if (known.keyword == keyword) {
+                answer = &known;
+                break;
+            }
         }
     }
     if (answer != nullptr && from >= answer->from) {
@@ -80,13 +93,15 @@ std::optional<std::size_t> DxfScanner::find(std::string_view keyword, std::size_
         if (!answer->match && end == answer->end && from <= answer->stop) return std::nullopt;
     }
     const SearchResult result = searchKeyword(text, keyword, from, end);
-    const Answer fresh{keyword, from, end, result.match, result.stop};
-    if (answer != nullptr) {
-        *answer = fresh;
-    } else {
-        answers_.push_back(fresh);
-    }
-    return result.match;
+    // Field by field: a whole new entry built and copied in costs more than
+    // the search itself on short hops.
+    if (answer == nullptr) answer = &answers_.emplace_back();
+    answer->keyword = keyword;
+    answer->from = from;
+    answer->end = end;
+    answer->match = result.found();
+    answer->stop = result.stop;
+    return answer->match;
 }
 
 std::optional<Fixed16> DxfScanner::readGroupValue(std::string_view code) { return readGroupValue(code, text.size()); }
