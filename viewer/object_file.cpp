@@ -95,6 +95,10 @@ private:
     std::size_t line_ = 0;
 };
 
+// The converter writes at most 4,000 edges in all, so a record runs to a
+// few tens of kilobytes; reading one takes memory in proportion.
+constexpr std::size_t kMaxRecord = std::size_t{1} << 20;
+
 class ObjectFileReader {
 public:
     explicit ObjectFileReader(std::string_view text) : statements_(text) {}
@@ -191,6 +195,9 @@ private:
             const Statement statement = expect(what);
             if (labelled(statement) || !sameFolded(statement.directive, "dw") || statement.operands.empty()) {
                 throw ObjectFileError(statement.line, "expected " + what + " as \"dw <material>,<points>\"");
+            }
+            if (statement.operands.size() > kMaxRecord) {
+                throw ObjectFileError(statement.line, "surface record " + std::to_string(s) + " is longer than 1 MiB");
             }
             auto reading = readSurfaceRecord(statement.operands, pointCount_);
             if (const auto* fault = std::get_if<RecordFault>(&reading)) {

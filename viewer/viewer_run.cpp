@@ -1,6 +1,7 @@
 #include "viewer/viewer_run.h"
 
 #include <memory>
+#include <new>
 
 #include "runtime/fatal_error.h"
 #include "viewer/object_file.h"
@@ -58,8 +59,10 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
         return 0;
     } catch (const FatalError& error) {
         console.warn("faceview: " + std::string(error.what()) + "\n");
-        return 1;
+    } catch (const std::bad_alloc&) {
+        console.warn("faceview: not enough memory to draw " + arguments[0] + "\n");
     }
+    return 1;
 }
 
 }  // namespace facetor::viewer

@@ -58,6 +58,7 @@ TEST(ObjectFile, NamesMayBeEmptyOrHoldBlanks) {
 }
 
 TEST(ObjectFile, FaultsNameTheirLine) {
+    const std::string kLongRecord = "           dw 0,0,0,colour,0" + std::string(1 << 20, ',');
     const struct {
         std::size_t line;  // of kWedge, from 1, replaced by `text`
         const char* text;
@@ -80,6 +81,7 @@ TEST(ObjectFile, FaultsNameTheirLine) {
          "surface record 2 holds no closed ring of point numbers after its material"},
         {14, "           dw", 14, "expected surface record 2 of 2 as \"dw <material>,<points>\""},
         {15, "           dw 0,0,0,colour,0,1,3,1", 15, "text after the last surface record"},
+        {14, kLongRecord.c_str(), 14, "surface record 2 is longer than 1 MiB"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> lines = kWedge;
