@@ -1,5 +1,6 @@
 // Decimal digits by five divisions, as packed decimal, then written with
-// leading zeros skipped and the units digit always present.
+// leading zeros skipped and the units digit always present. Each number is
+// formed in a small buffer and appended at once.
 #include "runtime/number_format.h"
 
 namespace facetor {
@@ -14,30 +15,50 @@ std::uint32_t toPackedDecimal(std::uint32_t value) {
     return (packed << 4) | n;
 }
 
-void appendUnsigned(std::string& out, std::uint32_t value) {
+namespace {
+
+// The count form of the low 16 bits into `digits` (room for five); gives
+// the number of characters.
+std::size_t unsignedDigits(char* digits, std::uint32_t value) {
     const std::uint32_t packed = toPackedDecimal(value);
-    bool started = false;
+    std::size_t length = 0;
     for (int group = 4; group >= 1; --group) {
         const std::uint32_t digit = (packed >> (4 * group)) & 15u;
-        if (digit == 0 && !started) continue;
-        started = true;
-        out.push_back(static_cast<char>('0' + digit));
+        if (digit == 0 && length == 0) continue;
+        digits[length++] = static_cast<char>('0' + digit);
     }
-    out.push_back(static_cast<char>('0' + (packed & 15u)));
+    digits[length++] = static_cast<char>('0' + (packed & 15u));
+    return length;
+}
+
+// The normal form into `text` (room for six); gives the number of characters.
+std::size_t signedDigits(char* text, std::uint32_t value) {
+    std::size_t length = 0;
+    if (value & 0x8000u) {
+        text[length++] = '-';
+        value = 0u - value;
+    }
+    return length + unsignedDigits(text + length, value & 65535u);
+}
+
+}  // namespace
+
+void appendUnsigned(std::string& out, std::uint32_t value) {
+    char digits[5];
+    out.append(digits, unsignedDigits(digits, value));
 }
 
 void appendSigned(std::string& out, std::uint32_t value) {
-    if (value & 0x8000u) {
-        out.push_back('-');
-        value = 0u - value;
-    }
-    appendUnsigned(out, value & 65535u);
+    char text[6];
+    out.append(text, signedDigits(text, value));
 }
 
 std::string formatSigned6(std::uint32_t value) {
-    std::string text;
-    appendSigned(text, value);
-    return std::string(6 - text.size(), ' ') + text;
+    char text[6];
+    const std::size_t length = signedDigits(text, value);
+    std::string field(6 - length, ' ');
+    field.append(text, length);
+    return field;
 }
 
 }  // namespace facetor

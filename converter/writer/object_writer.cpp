@@ -54,6 +54,10 @@ public:
         : conversion_(conversion), model_(conversion.model), random_(random), wrapped_(wrapped) {}
 
     std::string write(std::string_view outputName) {
+        // Room for the usual file at once: a point line is 44 characters, a
+        // record its material, a few characters an edge and the normal.
+        out_.reserve(256 + 48 * static_cast<std::size_t>(model_.pointCount()) + 8 * model_.edges.size() +
+                     64 * static_cast<std::size_t>(model_.surfaceCount));
         writeHeader(objectNameFor(outputName));
         for (std::uint32_t n = 1; n <= model_.pointCount(); ++n) writePoint(n);
         out_.append(kLineEnd);
