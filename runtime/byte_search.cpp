@@ -1,7 +1,7 @@
 // memchr where the two values are one; otherwise sixteen bytes at a time
-// with SSE2 where the machine has it, and a plain loop for the rest.
-// A pair is found by comparing sixteen positions with their next bytes at
-// once.
+// with SSE2 where the machine has it, and a plain loop for the rest. A
+// pair is found by comparing sixteen positions with their next bytes at
+// once; both searches step through the text in the same way.
 #include "runtime/byte_search.h"
 
 #include <cstring>
@@ -13,6 +13,38 @@
 #endif
 
 namespace facetor {
+
+#if defined(__SSE2__)
+namespace {
+
+// The first position at or after `position`, in a whole block of sixteen
+// below `end`, that `hits` marks (`hits` gives a block's marks as bytes of
+// all ones); `end` when there is none, with `position` moved past the
+// blocks looked at. One block first, since most searches end within a
+// line; then sixty-four bytes a step through long stretches, then sixteen.
+template <class Hits>
+std::size_t firstMarked(std::size_t& position, std::size_t end, const Hits& hits) {
+    const auto firstIn = [&hits](std::size_t at) {
+        const int mask = _mm_movemask_epi8(hits(at));
+        return mask == 0 ? std::size_t{16} : static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    };
+    if (position + 16 <= end) {
+        if (const std::size_t found = firstIn(position); found < 16) return position + found;
+        position += 16;
+    }
+    for (; position + 64 <= end; position += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(hits(position), hits(position + 16)),
+                                         _mm_or_si128(hits(position + 32), hits(position + 48)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
+    for (; position + 16 <= end; position += 16) {
+        if (const std::size_t found = firstIn(position); found < 16) return position + found;
+    }
+    return end;
+}
+
+}  // namespace
+#endif
 
 std::size_t findEitherByte(const unsigned char* bytes, std::size_t from, std::size_t end, unsigned char a,
                            unsigned char b) {
@@ -29,16 +61,7 @@ std::size_t findEitherByte(const unsigned char* bytes, std::size_t from, std::si
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
         return _mm_or_si128(_mm_cmpeq_epi8(chunk, wantA), _mm_cmpeq_epi8(chunk, wantB));
     };
-    // Sixty-four bytes a step while nothing is found, then sixteen.
-    for (; position + 64 <= end; position += 64) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(hits(position), hits(position + 16)),
-                                         _mm_or_si128(hits(position + 32), hits(position + 48)));
-        if (_mm_movemask_epi8(any) != 0) break;
-    }
-    for (; position + 16 <= end; position += 16) {
-        const int mask = _mm_movemask_epi8(hits(position));
-        if (mask != 0) return position + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
+    if (const std::size_t found = firstMarked(position, end, hits); found < end) return found;
 #endif
     for (; position < end; ++position) {
         if (bytes[position] == a || bytes[position] == b) return position;
@@ -59,21 +82,7 @@ std::size_t findBytePair(const unsigned char* bytes, std::size_t from, std::size
         return _mm_and_si128(_mm_cmpeq_epi8(here, wantFirst),
                              _mm_or_si128(_mm_cmpeq_epi8(next, wantSecond), _mm_cmpeq_epi8(next, wantOther)));
     };
-    const auto firstIn = [&](std::size_t at) { return _mm_movemask_epi8(pairs(at)); };
-    // Most pairs are found within a line: one step of sixteen first, then
-    // sixty-four a step through long stretches, then sixteen again.
-    if (position + 16 <= end) {
-        if (const int mask = firstIn(position)) return position + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        position += 16;
-    }
-    for (; position + 64 <= end; position += 64) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(pairs(position), pairs(position + 16)),
-                                         _mm_or_si128(pairs(position + 32), pairs(position + 48)));
-        if (_mm_movemask_epi8(any) != 0) break;
-    }
-    for (; position + 16 <= end; position += 16) {
-        if (const int mask = firstIn(position)) return position + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
+    if (const std::size_t found = firstMarked(position, end, pairs); found < end) return found;
 #endif
     for (; position < end; ++position) {
         if (bytes[position] == first && (bytes[position + 1] == second || bytes[position + 1] == otherSecond)) {
@@ -85,7 +94,10 @@ std::size_t findBytePair(const unsigned char* bytes, std::size_t from, std::size
 
 std::size_t findWordCandidate(const unsigned char* bytes, std::size_t from, std::size_t end, std::string_view word) {
     if (from >= end) return end;
-    const auto isLetter = [](char c) { return foldCase(static_cast<unsigned char>(c)) >= 'A' && foldCase(static_cast<unsigned char>(c)) <= 'Z'; };
+    const auto isLetter = [](char c) {
+        const unsigned char folded = foldCase(static_cast<unsigned char>(c));
+        return folded >= 'A' && folded <= 'Z';
+    };
     std::size_t letter = 0;
     while (letter < word.size() && !isLetter(word[letter])) ++letter;
     if (letter == 0 || word.size() == 1) {
