@@ -8,7 +8,7 @@
 #include <optional>
 #include <variant>
 
-#include "viewer/folded_text.h"
+#include "runtime/plain_text.h"
 #include "viewer/number_fields.h"
 #include "viewer/surface_record.h"
 
@@ -16,18 +16,10 @@ namespace facetor::viewer {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 // Blanks reduced to single spaces, for comparing fixed operand texts.
 std::string collapsed(std::string_view text) {
     std::string out;
-    for (const char c : trimmed(text)) {
+    for (const char c : trimBlanks(text)) {
         if (!isBlank(c)) out += c;
         else if (out.back() != ' ') out += ' ';
     }
@@ -57,7 +49,7 @@ public:
                 line = line.substr(0, comment);
             }
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            if (trimmed(line).empty()) continue;
+            if (trimBlanks(line).empty()) continue;
             return split(line);
         }
         return std::nullopt;
@@ -79,14 +71,14 @@ private:
             while (end < line.size() && !isBlank(line[end])) ++end;
             const std::string_view word = line.substr(at, end - at);
             if (sameFolded(word, "dd") || sameFolded(word, "dw")) {
-                statement.label = trimmed(line.substr(0, at));
+                statement.label = trimBlanks(line.substr(0, at));
                 statement.directive = word;
-                statement.operands = trimmed(line.substr(end));
+                statement.operands = trimBlanks(line.substr(end));
                 return statement;
             }
             at = end;
         }
-        statement.label = trimmed(line);
+        statement.label = trimBlanks(line);
         return statement;
     }
 
@@ -148,10 +140,10 @@ private:
                                                   "\" does not match the header label \"h" + object_.name + "\"");
         }
         const std::size_t comma = third.operands.find(',');
-        const auto points = readCountForm(trimmed(third.operands.substr(0, comma)));
+        const auto points = readCountForm(trimBlanks(third.operands.substr(0, comma)));
         const auto surfaces = comma == std::string_view::npos
                                   ? std::nullopt
-                                  : readCountForm(trimmed(third.operands.substr(comma + 1)));
+                                  : readCountForm(trimBlanks(third.operands.substr(comma + 1)));
         if (!points || !surfaces) throw ObjectFileError(third.line, "expected " + objectLine);
         pointCount_ = *points;
         surfaceCount_ = *surfaces;
@@ -181,7 +173,7 @@ private:
         for (std::size_t axis = 0; axis < 3; ++axis) {
             const std::size_t comma = axis < 2 ? operands.find(',') : operands.size();
             if (comma == std::string_view::npos) return std::nullopt;
-            const auto value = readNormalForm(trimmed(operands.substr(0, comma)));
+            const auto value = readNormalForm(trimBlanks(operands.substr(0, comma)));
             if (!value) return std::nullopt;
             coordinates[axis] = *value;
             operands = axis < 2 ? operands.substr(comma + 1) : std::string_view();

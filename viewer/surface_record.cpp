@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "viewer/folded_text.h"
+#include "runtime/plain_text.h"
 #include "viewer/number_fields.h"
 
 namespace facetor::viewer {

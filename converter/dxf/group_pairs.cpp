@@ -3,17 +3,11 @@
 
 #include <string>
 
+#include "runtime/plain_text.h"
+
 namespace facetor {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -34,7 +28,7 @@ bool GroupPairReader::nextLine(std::size_t& begin, std::size_t& end) {
 std::optional<GroupPair> GroupPairReader::next() {
     std::size_t codeBegin = 0, codeEnd = 0, valueBegin = 0, valueEnd = 0;
     if (!nextLine(codeBegin, codeEnd) || !nextLine(valueBegin, valueEnd)) return std::nullopt;
-    const std::string_view codeText = trim(text_.slice(codeBegin, codeEnd));
+    const std::string_view codeText = trimBlanks(text_.slice(codeBegin, codeEnd));
     if (codeText.empty() || codeText.size() > 9) return std::nullopt;
     std::size_t k = (codeText[0] == '-') ? 1 : 0;
     if (k == codeText.size()) return std::nullopt;
@@ -48,11 +42,11 @@ std::optional<GroupPair> GroupPairReader::next() {
 }
 
 std::string_view trimmedValue(const ScanText& text, const GroupPair& pair) {
-    return trim(text.slice(pair.valueBegin, pair.valueEnd));
+    return trimBlanks(text.slice(pair.valueBegin, pair.valueEnd));
 }
 
 Fixed16 parseDecimalFixed16(std::string_view value) {
-    value = trim(value);
+    value = trimBlanks(value);
     bool negative = false;
     if (!value.empty() && (value.front() == '-' || value.front() == '+')) {
         negative = value.front() == '-';

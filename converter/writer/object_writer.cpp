@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/number_format.h"
+#include "runtime/plain_text.h"
 
 namespace facetor {
 
@@ -24,21 +25,10 @@ constexpr std::string_view kLineMaterial = "0,0,0,colour,0";
 
 bool isShading(std::string_view text) { return containsKeyword(text, "SHADE") || containsKeyword(text, "GLOW"); }
 
-std::size_t findKeyword(std::string_view text, std::string_view keyword, std::size_t from) {
-    for (std::size_t start = from; start + keyword.size() <= text.size(); ++start) {
-        bool equal = true;
-        for (std::size_t k = 0; k < keyword.size() && equal; ++k) {
-            equal = foldCase(static_cast<unsigned char>(text[start + k])) == static_cast<unsigned char>(keyword[k]);
-        }
-        if (equal) return start;
-    }
-    return std::string_view::npos;
-}
-
 void appendWithPlaceholders(std::string& out, std::string_view head, RandomDigits& random) {
     std::size_t written = 0;
-    for (std::size_t found = findKeyword(head, "RND", 0); found != std::string_view::npos;
-         found = findKeyword(head, "RND", written)) {
+    for (std::size_t found = findFolded(head, "RND"); found != std::string_view::npos;
+         found = findFolded(head, "RND", written)) {
         out.append(head.substr(written, found - written));
         out.append(random.draw(found));
         written = found + 3;
@@ -148,7 +138,7 @@ private:
 }  // namespace
 
 bool containsKeyword(std::string_view text, std::string_view keyword) {
-    return findKeyword(text, keyword, 0) != std::string_view::npos;
+    return findFolded(text, keyword) != std::string_view::npos;
 }
 
 std::string writeObjectFile(const Conversion& conversion, std::string_view outputName, RandomDigits& random,
