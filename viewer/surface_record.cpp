@@ -55,19 +55,18 @@ std::vector<Field> splitFields(std::string_view record, std::uint32_t indexLimit
         field.begin = begin;
         field.end = end;
         const std::string_view text = record.substr(begin, end - begin);
-        const auto whole = readCountForm(text);
-        if (whole && *whole <= indexLimit) field.index = whole;
-        const std::size_t indexLength = countFormLength(text);
-        if (indexLength > 0 && indexLength < text.size()) {
-            const auto value = readCountForm(text.substr(0, indexLength));
-            if (value && *value <= indexLimit) {
+        if (const std::size_t indexLength = countFormLength(text); indexLength > 0) {
+            const std::uint32_t value = *readCountForm(text.substr(0, indexLength));
+            if (value <= indexLimit && indexLength == text.size()) field.index = value;
+            if (value <= indexLimit && indexLength < text.size()) {
                 field.indexWithTail = value;
                 field.indexWithTailEnd = begin + indexLength;
             }
         }
-        field.normal = readNormalForm(text).has_value();
-        const std::size_t normalLength = normalFormLength(text);
-        if (normalLength > 0 && normalLength < text.size()) field.normalWithTailEnd = begin + normalLength;
+        if (const std::size_t normalLength = normalFormLength(text); normalLength > 0) {
+            field.normal = normalLength == text.size();
+            if (normalLength < text.size()) field.normalWithTailEnd = begin + normalLength;
+        }
         fields.push_back(field);
         if (comma == std::string_view::npos) return fields;
         begin = comma + 1;
@@ -171,25 +170,7 @@ Reading readSplit(std::string_view record, std::uint32_t indexLimit) {
     return reading;
 }
 
-}  // namespace
-
-std::variant<Surface, RecordFault> readSurfaceRecord(std::string_view record, std::size_t pointCount) {
-    // Read first as if every index named a point: when a split fits then,
-    // but not with the object's points, the record is whole but names a
-    // point that is not there. So is a usual split that names one, rather
-    // than some other split read instead.
-    const Reading loose = readSplit(record, 65535);
-    const auto missingPoint = [&loose, pointCount]() -> std::uint32_t {
-        if (!loose.split) return 0;
-        for (const std::uint32_t index : loose.ring()) {
-            if (index > pointCount) return index;
-        }
-        return 0;
-    };
-    if (loose.usual && missingPoint() != 0) return RecordFault{missingPoint()};
-    const auto limit = static_cast<std::uint32_t>(std::min<std::size_t>(pointCount, 65535));
-    const Reading reading = readSplit(record, limit);
-    if (!reading.split) return RecordFault{missingPoint()};
+Surface surfaceOf(std::string_view record, const Reading& reading) {
     const Split& split = *reading.split;
     Surface surface;
     surface.kind = split.kind;
@@ -197,6 +178,33 @@ std::variant<Surface, RecordFault> readSurfaceRecord(std::string_view record, st
     surface.tail = std::string(record.substr(split.end));
     for (const std::uint32_t index : reading.ring()) surface.ring.push_back(static_cast<std::uint16_t>(index));
     return surface;
+}
+
+}  // namespace
+
+std::variant<Surface, RecordFault> readSurfaceRecord(std::string_view record, std::size_t pointCount) {
+    // Read first as if every index named a point. Every split that fits the
+    // object's points fits this reading too, so when the split it takes names
+    // only points that are there, it is the one the object's points give.
+    // When it names one that is not there, a usual split is reported as
+    // naming it rather than some other split read instead; otherwise the
+    // record is read again with the object's points.
+    const Reading loose = readSplit(record, 65535);
+    std::uint32_t missingPoint = 0;
+    if (loose.split) {
+        for (const std::uint32_t index : loose.ring()) {
+            if (index > pointCount) {
+                missingPoint = index;
+                break;
+            }
+        }
+        if (missingPoint == 0) return surfaceOf(record, loose);
+        if (loose.usual) return RecordFault{missingPoint};
+    }
+    const auto limit = static_cast<std::uint32_t>(std::min<std::size_t>(pointCount, 65535));
+    const Reading reading = readSplit(record, limit);
+    if (!reading.split) return RecordFault{missingPoint};
+    return surfaceOf(record, reading);
 }
 
 }  // namespace facetor::viewer
