@@ -77,6 +77,7 @@ public:
             rings_.push_back(ringPoints(object, surface));
             normals_.push_back(surface.kind == SurfaceKind::shaded ? ringNormal(rings_.back()) : std::nullopt);
             materialOf_.push_back(surface.kind == SurfaceKind::shaded ? kShaded : materialIndex(surface));
+            if (surface.kind == SurfaceKind::shaded) ++shadedSurfaces_;
         }
         placeViews();
     }
@@ -84,7 +85,7 @@ public:
     std::string draw() {
         const double width = 2 * kPanel + 3 * kGap;
         const double legendTop = kCaption + kGap + 2 * (kPanel + kGap);
-        const std::size_t legendRows = materials_.size() + (shadedSurfaces() > 0 ? 1 : 0);
+        const std::size_t legendRows = materials_.size() + (shadedSurfaces_ > 0 ? 1 : 0);
         const double height = legendTop + (legendRows > 0 ? 22 + kLegendRow * static_cast<double>(legendRows) : 0) + kGap;
         std::string caption;
         appendXmlText(caption, object_.name.empty() ? "(unnamed)" : object_.name);
@@ -202,7 +203,7 @@ private:
     }
 
     void drawLegend(double top) {
-        if (materials_.empty() && shadedSurfaces() == 0) return;
+        if (materials_.empty() && shadedSurfaces_ == 0) return;
         out_ += "<g id=\"legend\" transform=\"translate(" + number(kGap) + "," + number(top) + ")\">\n";
         out_ += "<text x=\"0\" y=\"13\" font-weight=\"bold\">Materials</text>\n";
         double y = 22;
@@ -212,9 +213,9 @@ private:
             out_ += "<text x=\"20\" y=\"" + number(y + 13) + "\">" + text + "</text>\n";
             y += kLegendRow;
         };
-        if (shadedSurfaces() > 0) {
+        if (shadedSurfaces_ > 0) {
             row(kShadedColour, "SHADE and GLOW materials, lit from above, front and right (" +
-                                   plural(shadedSurfaces(), "surface") + ")");
+                                   plural(shadedSurfaces_, "surface") + ")");
         }
         for (const Material& material : materials_) {
             std::string text;
@@ -224,16 +225,13 @@ private:
         out_ += "</g>\n";
     }
 
-    std::size_t shadedSurfaces() const {
-        return static_cast<std::size_t>(std::count(materialOf_.begin(), materialOf_.end(), kShaded));
-    }
-
     const ObjectFile& object_;
     std::vector<std::vector<Point>> rings_;
     std::vector<std::optional<Vector>> normals_;
     std::vector<std::size_t> materialOf_;  // index into materials_, or kShaded
     std::vector<Material> materials_;
     std::map<std::string, std::size_t> materialByLabel_;
+    std::size_t shadedSurfaces_ = 0;
     Placement placements_[kViews.size()];
     std::string out_;
 };
