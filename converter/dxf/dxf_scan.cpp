@@ -63,8 +63,8 @@ std::optional<std::size_t> findKeyword(const ScanText& text, std::string_view ke
 
 std::optional<std::size_t> DxfScanner::find(std::string_view keyword, std::size_t from, std::size_t end) {
     // The readers pass literals: the same text at the same address, found
-    // without comparing bytes.
-    // Each keyword has one entry, so the first that matches is the one.
+    // without comparing bytes. Each keyword has one entry, so the first
+    // that matches is the one.
     Answer* answer = nullptr;
     for (Answer& known : answers_) {
         if (known.keyword.data() == keyword.data() && known.keyword.size() == keyword.size()) {
