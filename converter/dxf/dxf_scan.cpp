@@ -54,6 +54,14 @@ SearchResult searchKeyword(const ScanText& text, std::string_view keyword, std::
     }
 }
 
+// Whether `keyword` matches at `start`, followed by a byte below '0'.
+bool matchesAt(const ScanText& text, std::string_view keyword, std::size_t start) {
+    for (std::size_t k = 0; k < keyword.size(); ++k) {
+        if (static_cast<unsigned char>(keyword[k]) != foldCase(text.at(start + k))) return false;
+    }
+    return text.at(start + keyword.size()) < '0';
+}
+
 }  // namespace
 
 std::optional<std::size_t> findKeyword(const ScanText& text, std::string_view keyword, std::size_t from,
@@ -62,6 +70,10 @@ std::optional<std::size_t> findKeyword(const ScanText& text, std::string_view ke
 }
 
 std::optional<std::size_t> DxfScanner::find(std::string_view keyword, std::size_t from, std::size_t end) {
+    // Most searches of a reader start on the token they look for (the next
+    // group code after a value): that is the first match, whatever was
+    // remembered.
+    if (from < end && matchesAt(text, keyword, from)) return from;
     // The readers pass literals: the same text at the same address, found
     // without comparing bytes. Each keyword has one entry, so the first
     // that matches is the one.
