@@ -121,7 +121,7 @@ void BM_StripFaces(benchmark::State& state) {
         Console console;
         benchmark::DoNotOptimize(runStripper({"in.dxf", "out.dxf"}, files, console));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_StripFaces);
 

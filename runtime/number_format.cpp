@@ -1,7 +1,9 @@
-// Decimal digits by five divisions, as packed decimal, then written with
-// leading zeros skipped and the units digit always present. Each number is
-// formed in a small buffer and appended at once.
+// Decimal digits of the low 16 bits, leading zeros skipped and the units
+// digit always present: the digit count first, then the digits from the
+// units up. Each number is formed in a small buffer and appended at once.
 #include "runtime/number_format.h"
+
+#include <cstring>
 
 namespace facetor {
 
@@ -15,50 +17,42 @@ std::uint32_t toPackedDecimal(std::uint32_t value) {
     return (packed << 4) | n;
 }
 
-namespace {
-
-// The count form of the low 16 bits into `digits` (room for five); gives
-// the number of characters.
-std::size_t unsignedDigits(char* digits, std::uint32_t value) {
-    const std::uint32_t packed = toPackedDecimal(value);
-    std::size_t length = 0;
-    for (int group = 4; group >= 1; --group) {
-        const std::uint32_t digit = (packed >> (4 * group)) & 15u;
-        if (digit == 0 && length == 0) continue;
-        digits[length++] = static_cast<char>('0' + digit);
-    }
-    digits[length++] = static_cast<char>('0' + (packed & 15u));
+std::size_t putUnsigned(char* to, std::uint32_t value) {
+    std::uint32_t n = value & 65535u;
+    const std::size_t length = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5;
+    for (std::size_t k = length; k-- > 0; n /= 10) to[k] = static_cast<char>('0' + n % 10);
     return length;
 }
 
-// The normal form into `text` (room for six); gives the number of characters.
-std::size_t signedDigits(char* text, std::uint32_t value) {
-    std::size_t length = 0;
+std::size_t putSigned(char* to, std::uint32_t value) {
     if (value & 0x8000u) {
-        text[length++] = '-';
-        value = 0u - value;
+        to[0] = '-';
+        return 1 + putUnsigned(to + 1, 0u - value);
     }
-    return length + unsignedDigits(text + length, value & 65535u);
+    return putUnsigned(to, value);
 }
 
-}  // namespace
+void putSigned6(char* to, std::uint32_t value) {
+    char text[6];
+    const std::size_t length = putSigned(text, value);
+    std::memset(to, ' ', 6 - length);
+    std::memcpy(to + 6 - length, text, length);
+}
 
 void appendUnsigned(std::string& out, std::uint32_t value) {
     char digits[5];
-    out.append(digits, unsignedDigits(digits, value));
+    out.append(digits, putUnsigned(digits, value));
 }
 
 void appendSigned(std::string& out, std::uint32_t value) {
     char text[6];
-    out.append(text, signedDigits(text, value));
+    out.append(text, putSigned(text, value));
 }
 
 std::string formatSigned6(std::uint32_t value) {
-    char text[6];
-    const std::size_t length = signedDigits(text, value);
-    std::string field(6 - length, ' ');
-    field.append(text, length);
-    return field;
+    char field[6];
+    putSigned6(field, value);
+    return std::string(field, 6);
 }
 
 }  // namespace facetor

@@ -2,6 +2,7 @@
 // quantity: larger values are cut to their low 16 bits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,10 +12,16 @@ namespace facetor {
 std::uint32_t toPackedDecimal(std::uint32_t value);
 
 // Count form: the low 16 bits unsigned, no leading zeros, "0" for zero.
-void appendUnsigned(std::string& out, std::uint32_t value);
+// Writes at most five characters at `to`; gives how many.
+std::size_t putUnsigned(char* to, std::uint32_t value);
 // Normal form: the low 16 bits read as signed, '-' before the first digit.
+// Writes at most six characters at `to`; gives how many.
+std::size_t putSigned(char* to, std::uint32_t value);
+// Coordinate form: the normal form right-aligned in exactly six characters.
+void putSigned6(char* to, std::uint32_t value);
+
+void appendUnsigned(std::string& out, std::uint32_t value);
 void appendSigned(std::string& out, std::uint32_t value);
-// Coordinate form: the normal form right-aligned in six characters.
 std::string formatSigned6(std::uint32_t value);
 
 }  // namespace facetor

@@ -113,7 +113,9 @@ std::optional<std::size_t> DxfScanner::find(std::string_view keyword, std::size_
     answer->end = end;
     answer->match = result.found();
     answer->stop = result.stop;
-    return answer->match;
+    // The answer is given from the result, not read back from the entry
+    // just written.
+    return result.found();
 }
 
 std::optional<Fixed16> DxfScanner::readGroupValue(std::string_view code) { return readGroupValue(code, text.size()); }

@@ -9,6 +9,7 @@
 // random digits.
 #include "converter/writer/object_writer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/number_format.h"
@@ -73,22 +74,23 @@ private:
         out_.append(kLineEnd);
     }
 
-    void appendCoordinate(std::int32_t value) {
-        if (!fitsCoordinate(value)) ++wrapped_;
-        out_.append(formatSigned6(static_cast<std::uint32_t>(value)));
-    }
-
+    // "dw x,y,z  ; point n", formed in one buffer and appended at once.
     void writePoint(std::uint32_t number) {
+        static constexpr std::string_view kLead = "           dw ";  // the indent, then "dw "
+        static constexpr std::string_view kLabel = "  ; point ";
         const Point& point = model_.points[number];
-        out_.append(kIndent).append("dw ");
-        appendCoordinate(point.x);
-        out_.append(",");
-        appendCoordinate(point.y);
-        out_.append(",");
-        appendCoordinate(point.z);
-        out_.append("  ; point ");
-        appendUnsigned(out_, number);
-        out_.append(kLineEnd);
+        char line[kLead.size() + 3 * 6 + 2 + kLabel.size() + 5 + kLineEnd.size()];
+        char* at = std::copy(kLead.begin(), kLead.end(), line);
+        for (const std::int32_t value : {point.x, point.y, point.z}) {
+            if (!fitsCoordinate(value)) ++wrapped_;
+            if (at != line + kLead.size()) *at++ = ',';
+            putSigned6(at, static_cast<std::uint32_t>(value));
+            at += 6;
+        }
+        at = std::copy(kLabel.begin(), kLabel.end(), at);
+        at += putUnsigned(at, number);
+        at = std::copy(kLineEnd.begin(), kLineEnd.end(), at);
+        out_.append(line, static_cast<std::size_t>(at - line));
     }
 
     void writeSurface(std::uint32_t first) {

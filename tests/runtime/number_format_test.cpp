@@ -55,6 +55,35 @@ TEST(AppendSigned, NormalForm) {
     EXPECT_EQ(text, "-2562550");
 }
 
+// The digits as the rules give them: packed decimal, leading zeros skipped
+// from the ten-thousands down, the units digit always.
+std::string literalUnsigned(std::uint32_t value) {
+    const std::uint32_t packed = toPackedDecimal(value);
+    std::string text;
+    for (int group = 4; group >= 1; --group) {
+        const std::uint32_t digit = (packed >> (4 * group)) & 15u;
+        if (digit != 0 || !text.empty()) text.push_back(static_cast<char>('0' + digit));
+    }
+    text.push_back(static_cast<char>('0' + (packed & 15u)));
+    return text;
+}
+
+std::string literalSigned6(std::uint32_t value) {
+    const bool negative = (value & 0x8000u) != 0;
+    std::string text(negative ? 1 : 0, '-');
+    text += literalUnsigned(negative ? 0u - value : value);
+    return std::string(6 - text.size(), ' ') + text;
+}
+
+TEST(NumberForms, AgreeWithThePackedDecimalRulesOnEverySixteenBitValue) {
+    for (std::uint32_t low = 0; low < 65536; ++low) {
+        for (const std::uint32_t value : {low, low + 65536u * 3, low | 0xFFFF0000u}) {
+            ASSERT_EQ(unsignedText(value), literalUnsigned(value)) << value;
+            ASSERT_EQ(formatSigned6(value), literalSigned6(value)) << value;
+        }
+    }
+}
+
 TEST(ToPackedDecimal, FiveDigits) {
     EXPECT_EQ(toPackedDecimal(12345), 0x12345u);
     EXPECT_EQ(toPackedDecimal(65535), 0x65535u);
