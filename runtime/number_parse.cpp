@@ -42,22 +42,41 @@ std::uint32_t parseShortInteger(const ScanText& text, std::size_t position) {
     return packedToBinary5(packDigits(text, position));
 }
 
+// Raw bytes stand in for ScanText::at: CR and LF, like the NUL they read
+// as, are below '0' and neither '-' nor '.', so every test below gives the
+// same for either. The integer digits are passed over in the same loop that
+// packs them; only text with other characters from '0' upward in it (they
+// end the digits but not the packing) is scanned again.
 Fixed16 parseFixed16(const ScanText& text, std::size_t position) {
-    const bool negative = text.at(position) == '-';
-    if (negative) ++position;
+    const unsigned char* at = text.bytes() + (position < text.size() ? position : text.size());
+    const unsigned char* const end = text.bytes() + text.size();
+    const bool negative = at < end && *at == '-';
+    if (negative) ++at;
 
-    const std::uint32_t integerPart = parseShortInteger(text, position);
-    while (isDecimalDigit(text.at(position))) ++position;
+    std::uint32_t packed = 0;
+    bool onlyDigits = true;
+    const unsigned char* digitsEnd = at;
+    for (; digitsEnd < end && *digitsEnd >= '0'; ++digitsEnd) {
+        std::uint32_t digit = *digitsEnd - 48u;
+        if (digit >= 10) {
+            digit -= 7;
+            onlyDigits = false;
+        }
+        packed = (packed << 4) | digit;
+    }
+    if (!onlyDigits) {
+        digitsEnd = at;
+        while (digitsEnd < end && isDecimalDigit(*digitsEnd)) ++digitsEnd;
+    }
+    at = digitsEnd;
 
-    std::uint32_t value = integerPart << 16;
-    if (text.at(position) == '.') {
-        ++position;
+    std::uint32_t value = packedToBinary5(packed) << 16;
+    if (at < end && *at == '.') {
+        ++at;
         // At most five fraction digits, padded on the right: .5 is 50000.
         std::uint32_t fraction = 0;
         int digits = 0;
-        for (; digits < 5 && isDecimalDigit(text.at(position)); ++digits, ++position) {
-            fraction = fraction * 10 + (text.at(position) - 48u);
-        }
+        for (; digits < 5 && at < end && isDecimalDigit(*at); ++digits, ++at) fraction = fraction * 10 + (*at - 48u);
         for (; digits < 5; ++digits) fraction *= 10;
 
         // The products exceed 32 bits (99999 x 65536), so they are formed in 64.

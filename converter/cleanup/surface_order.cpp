@@ -4,8 +4,8 @@
 // their ranks (equal keys, equal ranks), which the sort then compares in
 // their stead. A pass of the sort exchanges only where a key greater than
 // every one before it in the pass stands, so the stretches between such
-// keys are passed over by a search for the next greater rank, four ranks a
-// step; the surfaces are then renumbered in one pass.
+// keys are passed over by a search for the next greater rank, sixteen
+// ranks a step; the surfaces are then renumbered in one pass.
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -57,9 +57,16 @@ std::uint32_t nextGreater(const std::vector<std::int32_t>& ranks, std::uint32_t 
     std::uint32_t j = from;
 #if defined(__SSE2__)
     const __m128i bound = _mm_set1_epi32(rank);
+    const auto greater = [&ranks, &bound](std::uint32_t at) {
+        return _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ranks.data() + at)), bound);
+    };
+    // Sixteen ranks a step through the long stretches, then four.
+    for (; j + 16 <= end; j += 16) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(greater(j), greater(j + 4)), _mm_or_si128(greater(j + 8), greater(j + 12)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
     for (; j + 4 <= end; j += 4) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ranks.data() + j));
-        const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(four, bound)));
+        const int mask = _mm_movemask_ps(_mm_castsi128_ps(greater(j)));
         if (mask != 0) return j + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
 #endif

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <string_view>
 
 namespace facetor {
@@ -51,6 +53,42 @@ TEST(ParseFixed16, StopsAtTheEndOfTheText) {
     constexpr std::string_view backing = "1.59999";
     EXPECT_EQ(parseFixed16(ScanText(backing.substr(0, 3)), 0), 98304);
     EXPECT_EQ(parseFixed16(ScanText(backing.substr(0, 1)), 0), 65536);
+}
+
+// The steps exactly as the rules give them, one character at a time
+// through ScanText::at.
+std::int32_t literalParseFixed16(const ScanText& text, std::size_t p) {
+    const bool negative = text.at(p) == '-';
+    if (negative) ++p;
+    const std::uint32_t integerPart = parseShortInteger(text, p);
+    while (text.at(p) >= '0' && text.at(p) <= '9') ++p;
+    std::uint32_t value = integerPart << 16;
+    if (text.at(p) == '.') {
+        ++p;
+        std::uint32_t fraction = 0;
+        int digits = 0;
+        for (; digits < 5 && text.at(p) >= '0' && text.at(p) <= '9'; ++digits, ++p) fraction = fraction * 10 + (text.at(p) - 48u);
+        for (; digits < 5; ++digits) fraction *= 10;
+        value |= static_cast<std::uint32_t>(std::uint64_t{fraction} * 65536u / 100000u);
+        if ((value & 0xFFu) != 0) {
+            const std::uint32_t m = (value & 0x80000000u) ? 0u - value : value;
+            if ((std::uint64_t{m & 65535u} * 100000u / 65536u) % 10 != 0) value += 1;
+        }
+    }
+    return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+TEST(ParseFixed16, AgreesWithTheStepByStepRulesOnRandomText) {
+    std::mt19937 random(2026);
+    static constexpr char kAlphabet[] = "0123456789012345678.-.-+ :AEZz\r\n\x7f\xe9";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 1);  // includes the NUL
+    for (int round = 0; round < 200000; ++round) {
+        std::string text;
+        for (std::size_t n = random() % 16; n > 0; --n) text.push_back(kAlphabet[pick(random)]);
+        const ScanText scan(text);
+        const std::size_t from = random() % (text.size() + 2);
+        ASSERT_EQ(parseFixed16(scan, from), literalParseFixed16(scan, from)) << '"' << text << "\" from " << from;
+    }
 }
 
 struct IntegerCase {
