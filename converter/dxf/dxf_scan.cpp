@@ -1,22 +1,35 @@
 // Token skipping and the unanchored keyword search.
 #include "converter/dxf/dxf_scan.h"
 
+#include <array>
+
 #include "runtime/byte_search.h"
 
 namespace facetor {
+
+namespace {
+
+// isTokenCharacter for every byte, looked up in one step.
+constexpr auto kTokenCharacters = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) table[c] = isTokenCharacter(static_cast<unsigned char>(c));
+    return table;
+}();
+
+}  // namespace
 
 // Line ends read as NUL, and neither is a token character, so the raw
 // bytes can be tested as they stand.
 std::size_t skipToToken(const ScanText& text, std::size_t position) {
     const unsigned char* bytes = text.bytes();
-    while (position < text.size() && !isTokenCharacter(bytes[position])) ++position;
+    while (position < text.size() && !kTokenCharacters[bytes[position]]) ++position;
     return position < text.size() ? position : text.size();
 }
 
 std::size_t skipToken(const ScanText& text, std::size_t position) {
     position = skipToToken(text, position);
     const unsigned char* bytes = text.bytes();
-    while (position < text.size() && isTokenCharacter(bytes[position])) ++position;
+    while (position < text.size() && kTokenCharacters[bytes[position]]) ++position;
     return skipToToken(text, position);
 }
 
@@ -55,7 +68,16 @@ SearchResult searchKeyword(const ScanText& text, std::string_view keyword, std::
 }
 
 // Whether `keyword` matches at `start`, followed by a byte below '0'.
+// Within the text the raw bytes serve: a keyword holds no line end, and a
+// line end, like the NUL it reads as, is below '0'.
 bool matchesAt(const ScanText& text, std::string_view keyword, std::size_t start) {
+    if (start + keyword.size() < text.size()) {
+        const unsigned char* bytes = text.bytes() + start;
+        for (std::size_t k = 0; k < keyword.size(); ++k) {
+            if (static_cast<unsigned char>(keyword[k]) != foldCase(bytes[k])) return false;
+        }
+        return bytes[keyword.size()] < '0';
+    }
     for (std::size_t k = 0; k < keyword.size(); ++k) {
         if (static_cast<unsigned char>(keyword[k]) != foldCase(text.at(start + k))) return false;
     }
