@@ -10,6 +10,7 @@
 #include "converter/writer/object_writer.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "runtime/number_format.h"
@@ -93,30 +94,67 @@ private:
         out_.append(line, static_cast<std::size_t>(at - line));
     }
 
+    // What a material text makes of a record, worked out once per text.
+    struct RecordForm {
+        std::string_view head, tail;
+        bool mapped = false;           // MAP in the head: only the first point
+        bool shaded = false;           // SHADE or GLOW in the head: normal fields
+        bool shadingAnywhere = false;  // SHADE or GLOW in the whole text
+        bool placeholders = false;     // RND in the head
+    };
+
+    static RecordForm formOf(std::string_view material) {
+        RecordForm form;
+        const auto colon = material.find(':');
+        form.head = material.substr(0, colon);
+        form.tail = (colon == std::string_view::npos) ? std::string_view{} : material.substr(colon + 1);
+        form.mapped = containsKeyword(form.head, "MAP");
+        form.shaded = isShading(form.head);
+        form.shadingAnywhere = isShading(material);
+        form.placeholders = containsKeyword(form.head, "RND");
+        return form;
+    }
+
+    const RecordForm& formFor(std::uint32_t layer) {
+        if (layer >= layerForms_.size()) layerForms_.resize(layer + 1);
+        if (!layerForms_[layer]) layerForms_[layer] = formOf(conversion_.materials.lookupMaterial(conversion_.layers, layer).text);
+        return *layerForms_[layer];
+    }
+
     void writeSurface(std::uint32_t first) {
         const Edge& firstEdge = model_.edges[first];
         const bool oneOrTwoEdges = model_.edges[firstEdge.next].next == first;
-
-        std::string_view material = conversion_.materials.lookupMaterial(conversion_.layers, firstEdge.layer).text;
-        if (oneOrTwoEdges && isShading(material)) material = kLineMaterial;
-        const auto colon = material.find(':');
-        const std::string_view head = material.substr(0, colon);
-        const std::string_view tail = (colon == std::string_view::npos) ? std::string_view{} : material.substr(colon + 1);
+        const RecordForm& layerForm = formFor(firstEdge.layer);
+        const RecordForm& form = (oneOrTwoEdges && layerForm.shadingAnywhere) ? lineForm_ : layerForm;
 
         out_.append(kIndent).append("dw ");
-        appendWithPlaceholders(out_, head, random_);
-        out_.append(",");
-        appendUnsigned(out_, firstEdge.from);
-        if (!containsKeyword(head, "MAP")) {
+        if (form.placeholders) {
+            appendWithPlaceholders(out_, form.head, random_);
+        } else {
+            out_.append(form.head);
+        }
+        // The point numbers, a few at a time through a small buffer.
+        char numbers[96];
+        std::size_t used = 0;
+        const auto put = [&](std::uint32_t number) {
+            if (used > sizeof numbers - 6) {
+                out_.append(numbers, used);
+                used = 0;
+            }
+            numbers[used++] = ',';
+            used += putUnsigned(numbers + used, number);
+        };
+        put(firstEdge.from);
+        if (!form.mapped) {
             std::uint32_t edge = first;
             do {
-                out_.append(",");
-                appendUnsigned(out_, model_.edges[edge].to);
+                put(model_.edges[edge].to);
                 edge = model_.edges[edge].next;
             } while (edge != first);
-            if (isShading(head) && !oneOrTwoEdges) appendNormal(firstEdge.plane);
         }
-        out_.append(tail).append(kLineEnd);
+        out_.append(numbers, used);
+        if (!form.mapped && form.shaded && !oneOrTwoEdges) appendNormal(firstEdge.plane);
+        out_.append(form.tail).append(kLineEnd);
     }
 
     void appendNormal(const Plane& plane) {
@@ -135,6 +173,8 @@ private:
     RandomDigits& random_;
     std::uint32_t& wrapped_;
     std::string out_;
+    std::vector<std::optional<RecordForm>> layerForms_;
+    const RecordForm lineForm_ = formOf(kLineMaterial);
 };
 
 }  // namespace
