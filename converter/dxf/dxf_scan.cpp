@@ -10,11 +10,12 @@ namespace facetor {
 namespace {
 
 // isTokenCharacter for every byte, looked up in one step.
-constexpr auto kTokenCharacters = [] {
+constexpr std::array<bool, 256> tokenCharacterTable() {
     std::array<bool, 256> table{};
     for (std::size_t c = 0; c < table.size(); ++c) table[c] = isTokenCharacter(static_cast<unsigned char>(c));
     return table;
-}();
+}
+constexpr std::array<bool, 256> kTokenCharacters = tokenCharacterTable();
 
 }  // namespace
 

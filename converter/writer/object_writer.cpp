@@ -80,7 +80,9 @@ private:
         static constexpr std::string_view kLead = "           dw ";  // the indent, then "dw "
         static constexpr std::string_view kLabel = "  ; point ";
         const Point& point = model_.points[number];
-        char line[kLead.size() + 3 * 6 + 2 + kLabel.size() + 5 + kLineEnd.size()];
+        // Three six-character coordinates with two commas, then up to five digits.
+        constexpr std::size_t kCoordinates = 6 + 1 + 6 + 1 + 6;
+        char line[kLead.size() + kCoordinates + kLabel.size() + 5 + kLineEnd.size()];
         char* at = std::copy(kLead.begin(), kLead.end(), line);
         for (const std::int32_t value : {point.x, point.y, point.z}) {
             if (!fitsCoordinate(value)) ++wrapped_;
