@@ -96,7 +96,7 @@ private:
         out_.append(line, static_cast<std::size_t>(at - line));
     }
 
-    // What a material text makes of a record, worked out once per text.
+    // What a material text makes of a record, worked out once per layer.
     struct RecordForm {
         std::string_view head, tail;
         bool mapped = false;           // MAP in the head: only the first point
