@@ -160,6 +160,29 @@ TEST(WriteObjectFile, SurfaceRecords) {
     }
 }
 
+TEST(WriteObjectFile, EachSurfaceOfALayerGetsTheFormOfItsOwnEdgeCount) {
+    TestConversion run("", "M 0,shade,0,colour,0\nP 1,map,3:,9\n");
+    for (std::int32_t n = 1; n <= 3; ++n) run.conversion.model.findOrAddPoint(n, n, n);
+    const std::uint32_t line[] = {1, 2};
+    const std::uint32_t triangle[] = {1, 2, 3};
+    run.conversion.model.addSurface(line, 0, Plane{});
+    run.conversion.model.addSurface(triangle, 0, Plane{});
+    run.conversion.model.addSurface(triangle, 1, Plane{});
+    run.conversion.model.addSurface(line, 0, Plane{});
+    run.conversion.layers.findOrAddLayer(ScanText(std::string_view("M")), 0);
+    run.conversion.layers.findOrAddLayer(ScanText(std::string_view("P")), 0);
+    RandomDigits random;
+    std::uint32_t wrapped = 0;
+    const std::string file = writeObjectFile(run.conversion, "L.INC", random, wrapped);
+    EXPECT_NE(file.find("\r\n"
+                        "           dw 0,0,0,colour,0,1,2,1\r\n"
+                        "           dw 0,shade,0,colour,0,1,2,3,1,0,0,0\r\n"
+                        "           dw 1,map,3,1,9\r\n"
+                        "           dw 0,0,0,colour,0,1,2,1\r\n"),
+              std::string::npos)
+        << file;
+}
+
 TEST(WriteObjectFile, NormalsAreWrittenAsQuarters) {
     TestConversion run("");
     for (std::int32_t n = 1; n <= 3; ++n) run.conversion.model.findOrAddPoint(n, 0, 0);
