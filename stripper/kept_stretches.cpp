@@ -93,9 +93,6 @@ std::vector<std::string_view> keptStretches(const RawText& text, Parallelism par
     std::size_t nextFace = 0;
 
     std::vector<std::string_view> kept;
-    const auto stretch = [&text](std::size_t begin, std::size_t end) {
-        return std::string_view(reinterpret_cast<const char*>(text.bytes) + begin, end - begin);
-    };
     std::size_t position = 0;
     while (true) {
         const std::size_t copyFrom = position;
@@ -107,10 +104,10 @@ std::vector<std::string_view> keptStretches(const RawText& text, Parallelism par
             face = Face{*late, resumeAfterFace(text, *late)};
         }
         if (!face) {
-            if (copyFrom < text.size) kept.push_back(stretch(copyFrom, text.size));
+            if (copyFrom < text.size) kept.push_back(text.slice(copyFrom, text.size));
             return kept;
         }
-        if (copyFrom < face->begin) kept.push_back(stretch(copyFrom, face->begin));
+        if (copyFrom < face->begin) kept.push_back(text.slice(copyFrom, face->begin));
         if (face->resume == kIncomplete) throw FatalError(kIncompleteFace);
         position = face->resume;
     }

@@ -16,6 +16,10 @@ struct RawText {
     const unsigned char* bytes;
     std::size_t size;
     unsigned char at(std::size_t position) const { return position < size ? bytes[position] : 0; }
+    // The bytes from `begin` up to `end`, both inside the text.
+    std::string_view slice(std::size_t begin, std::size_t end) const {
+        return {reinterpret_cast<const char*>(bytes) + begin, end - begin};
+    }
 };
 
 constexpr bool isWordCharacter(unsigned char c) { return (c >= 0x1F && c <= 0x39) || c >= 0x41; }

@@ -180,18 +180,15 @@ std::optional<std::vector<std::string_view>> literalKeptStretches(const RawText&
     static constexpr std::string_view kCodes[] = {" 8",  " 10", " 20", " 30", " 11", " 21", " 31",
                                                   " 12", " 22", " 32", " 13", " 23", " 33", " 0"};
     std::vector<std::string_view> kept;
-    const auto stretch = [&text](std::size_t begin, std::size_t end) {
-        return std::string_view(reinterpret_cast<const char*>(text.bytes) + begin, end - begin);
-    };
     std::size_t position = 0;
     while (true) {
         const std::size_t copyFrom = position;
         const auto face = literalFindWord(text, "3DFACE", position);
         if (!face) {
-            if (copyFrom < text.size) kept.push_back(stretch(copyFrom, text.size));
+            if (copyFrom < text.size) kept.push_back(text.slice(copyFrom, text.size));
             return kept;
         }
-        if (copyFrom < *face) kept.push_back(stretch(copyFrom, *face));
+        if (copyFrom < *face) kept.push_back(text.slice(copyFrom, *face));
         position = *face;
         for (const std::string_view code : kCodes) {
             const auto found = literalFindWord(text, code, position);
