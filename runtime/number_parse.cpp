@@ -5,14 +5,38 @@
 
 namespace facetor {
 
-std::uint32_t packDigits(const ScanText& text, std::size_t position) {
-    std::uint32_t packed = 0;
-    for (unsigned char c = text.at(position); c >= '0'; c = text.at(++position)) {
-        std::uint32_t digit = c - 48u;
-        if (digit >= 10) digit -= 7;
-        packed = (packed << 4) | digit;
+namespace {
+
+// The packing of the characters from '0' upward that start at `at`, where
+// the run ends, and whether all of it is decimal digits. Raw bytes stand
+// in for ScanText::at: CR and LF, like the NUL they read as, are below '0'.
+struct PackedRun {
+    std::uint32_t packed;
+    const unsigned char* end;
+    bool onlyDigits;
+};
+
+PackedRun packRun(const unsigned char* at, const unsigned char* end) {
+    PackedRun run{0, at, true};
+    for (; run.end < end && *run.end >= '0'; ++run.end) {
+        std::uint32_t digit = *run.end - 48u;
+        if (digit >= 10) {
+            digit -= 7;
+            run.onlyDigits = false;
+        }
+        run.packed = (run.packed << 4) | digit;
     }
-    return packed;
+    return run;
+}
+
+const unsigned char* startOf(const ScanText& text, std::size_t position) {
+    return text.bytes() + (position < text.size() ? position : text.size());
+}
+
+}  // namespace
+
+std::uint32_t packDigits(const ScanText& text, std::size_t position) {
+    return packRun(startOf(text, position), text.bytes() + text.size()).packed;
 }
 
 namespace {
@@ -48,29 +72,19 @@ std::uint32_t parseShortInteger(const ScanText& text, std::size_t position) {
 // packs them; only text with other characters from '0' upward in it (they
 // end the digits but not the packing) is scanned again.
 Fixed16 parseFixed16(const ScanText& text, std::size_t position) {
-    const unsigned char* at = text.bytes() + (position < text.size() ? position : text.size());
+    const unsigned char* at = startOf(text, position);
     const unsigned char* const end = text.bytes() + text.size();
     const bool negative = at < end && *at == '-';
     if (negative) ++at;
 
-    std::uint32_t packed = 0;
-    bool onlyDigits = true;
-    const unsigned char* digitsEnd = at;
-    for (; digitsEnd < end && *digitsEnd >= '0'; ++digitsEnd) {
-        std::uint32_t digit = *digitsEnd - 48u;
-        if (digit >= 10) {
-            digit -= 7;
-            onlyDigits = false;
-        }
-        packed = (packed << 4) | digit;
+    const PackedRun integer = packRun(at, end);
+    if (integer.onlyDigits) {
+        at = integer.end;
+    } else {
+        while (at < end && isDecimalDigit(*at)) ++at;
     }
-    if (!onlyDigits) {
-        digitsEnd = at;
-        while (digitsEnd < end && isDecimalDigit(*digitsEnd)) ++digitsEnd;
-    }
-    at = digitsEnd;
 
-    std::uint32_t value = packedToBinary5(packed) << 16;
+    std::uint32_t value = packedToBinary5(integer.packed) << 16;
     if (at < end && *at == '.') {
         ++at;
         // At most five fraction digits, padded on the right: .5 is 50000.
