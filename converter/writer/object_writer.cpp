@@ -77,16 +77,18 @@ private:
 
     // "dw x,y,z  ; point n", formed in one buffer and appended at once.
     void writePoint(std::uint32_t number) {
-        static constexpr std::string_view kLead = "           dw ";  // the indent, then "dw "
+        static constexpr std::string_view kDirective = "dw ";
         static constexpr std::string_view kLabel = "  ; point ";
         const Point& point = model_.points[number];
         // Three six-character coordinates with two commas, then up to five digits.
         constexpr std::size_t kCoordinates = 6 + 1 + 6 + 1 + 6;
-        char line[kLead.size() + kCoordinates + kLabel.size() + 5 + kLineEnd.size()];
-        char* at = std::copy(kLead.begin(), kLead.end(), line);
+        char line[kIndent.size() + kDirective.size() + kCoordinates + kLabel.size() + 5 + kLineEnd.size()];
+        char* at = std::copy(kIndent.begin(), kIndent.end(), line);
+        at = std::copy(kDirective.begin(), kDirective.end(), at);
+        const char* const firstCoordinate = at;
         for (const std::int32_t value : {point.x, point.y, point.z}) {
             if (!fitsCoordinate(value)) ++wrapped_;
-            if (at != line + kLead.size()) *at++ = ',';
+            if (at != firstCoordinate) *at++ = ',';
             putSigned6(at, static_cast<std::uint32_t>(value));
             at += 6;
         }
