@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "converter/cleanup/cleanup.h"
-#include "converter/core/conversion.h"
+#include "converter/model/conversion.h"
 #include "converter/dxf/dxf_scan.h"
 #include "converter/dxf/face_reader.h"
 #include "converter/dxf/polyface_reader.h"

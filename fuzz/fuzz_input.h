@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/core/driver.h"
+#include "converter/driver.h"
 
 namespace facetor::fuzzing {
 

@@ -10,17 +10,12 @@
 
 #include "runtime/command_line.h"
 #include "runtime/fatal_error.h"
+#include "runtime/file_messages.h"
 #include "stripper/kept_stretches.h"
 
 namespace facetor {
 
 namespace {
-
-constexpr char kMissingFilename[] = "Missing Filename!";
-constexpr char kErrorOpeningFile[] = "Error Opening File!";
-constexpr char kNotEnoughMemory[] = "Not Enough Memory!";
-constexpr char kErrorCreatingFile[] = "Error Creating File!";
-constexpr char kErrorWritingFile[] = "Error Writing File!";
 
 // Up to eight threads: the search is bound by memory bandwidth long before
 // that.
@@ -37,19 +32,19 @@ public:
 
     void run() {
         const auto inputName = tail_.getArgument(0);
-        if (!inputName) throw FatalError(kMissingFilename);
+        if (!inputName) throw FatalError(messages::kMissingFilename);
         LoadResult input = files_.load(*inputName);
-        if (input.status == LoadStatus::outOfMemory) throw FatalError(kNotEnoughMemory);
-        if (input.status != LoadStatus::ok) throw FatalError(kErrorOpeningFile);
+        if (input.status == LoadStatus::outOfMemory) throw FatalError(messages::kNotEnoughMemory);
+        if (input.status != LoadStatus::ok) throw FatalError(messages::kErrorOpeningFile);
 
         const auto outputName = tail_.getArgument(1);
-        if (!outputName) throw FatalError(kMissingFilename);
+        if (!outputName) throw FatalError(messages::kMissingFilename);
         output_ = files_.createOutput(*outputName);
-        if (!output_) throw FatalError(kErrorCreatingFile);
+        if (!output_) throw FatalError(messages::kErrorCreatingFile);
 
-        const RawText text{input.file.bytes(), input.file.size()};
+        const ScanText text = input.file.text();
         const std::vector<std::string_view> kept = keptStretches(text, defaultParallelism());
-        if (!output_->writePieces(kept) || !output_->commit()) throw FatalError(kErrorWritingFile);
+        if (!output_->writePieces(kept) || !output_->commit()) throw FatalError(messages::kErrorWritingFile);
         output_.reset();
     }
 
@@ -75,7 +70,7 @@ int runStripper(const std::vector<std::string>& arguments, FileSystem& files, Co
     } catch (const FatalError& error) {
         message = error.what();
     } catch (const std::bad_alloc&) {
-        message = kNotEnoughMemory;
+        message = messages::kNotEnoughMemory;
     }
     run.discardOutput();
     console.print("\n\r");

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "runtime/fatal_error.h"
+#include "runtime/text_search.h"
 
 namespace facetor {
 
@@ -29,17 +30,29 @@ constexpr std::array<std::string_view, 14> kFaceCodeList = {
 };
 constexpr std::size_t kIncomplete = std::numeric_limits<std::size_t>::max();
 
+// The stripper's words: the bytes 0x1F to 0x39 and 0x41 up (the space, the
+// digits, '-', '.' and all letters among them); the control bytes below
+// 0x1F and ':' to '@' separate them. A word counts where a byte below '.'
+// follows it.
+constexpr bool isWordCharacter(unsigned char c) { return (c >= 0x1F && c <= 0x39) || c >= 0x41; }
+constexpr ByteSet kWordCharacters{isWordCharacter};
+constexpr unsigned char kWordFollowLimit = '.';
+
+std::optional<std::size_t> findStripWord(const ScanText& text, std::string_view word, std::size_t from) {
+    return findWord(text, word, from, text.size(), kWordFollowLimit);
+}
+
 // Where copying resumes after the face whose "3DFACE" begins at `face`:
 // the name of the entity after the face's zero line; kIncomplete when a
 // group code is not found.
-std::size_t resumeAfterFace(const RawText& text, std::size_t face) {
+std::size_t resumeAfterFace(const ScanText& text, std::size_t face) {
     std::size_t position = face;
     for (const std::string_view code : kFaceCodeList) {
-        const auto found = findWord(text, code, position);
+        const auto found = findStripWord(text, code, position);
         if (!found) return kIncomplete;
         position = *found;
     }
-    return skipWord(text, position);
+    return skipRun(text, position, kWordCharacters);
 }
 
 struct Face {
@@ -48,9 +61,9 @@ struct Face {
 };
 
 // Every face that begins in [from, to), in order.
-void findFaces(const RawText& text, std::size_t from, std::size_t to, std::vector<Face>& faces) {
+void findFaces(const ScanText& text, std::size_t from, std::size_t to, std::vector<Face>& faces) {
     for (std::size_t position = from;;) {
-        const auto face = findWord(text, kFace, position);
+        const auto face = findStripWord(text, kFace, position);
         if (!face || *face >= to) return;
         faces.push_back({*face, resumeAfterFace(text, *face)});
         position = *face + 1;
@@ -59,7 +72,7 @@ void findFaces(const RawText& text, std::size_t from, std::size_t to, std::vecto
 
 // Every face that begins below `limit`, a chunk of the text to a thread
 // where the text is large enough.
-std::vector<Face> indexFaces(const RawText& text, std::size_t limit, Parallelism parallelism) {
+std::vector<Face> indexFaces(const ScanText& text, std::size_t limit, Parallelism parallelism) {
     const std::size_t chunks =
         std::max<std::size_t>(1, std::min<std::size_t>(parallelism.threads, limit / std::max<std::size_t>(parallelism.minChunk, 1)));
     std::vector<std::vector<Face>> found(chunks);
@@ -86,9 +99,9 @@ std::vector<Face> indexFaces(const RawText& text, std::size_t limit, Parallelism
 
 }  // namespace
 
-std::vector<std::string_view> keptStretches(const RawText& text, Parallelism parallelism) {
+std::vector<std::string_view> keptStretches(const ScanText& text, Parallelism parallelism) {
     // Below `limit` no search for "3DFACE" can end in a failed comparison.
-    const std::size_t limit = text.size > kFace.size() + 1 ? text.size - kFace.size() - 1 : 0;
+    const std::size_t limit = text.size() > kFace.size() + 1 ? text.size() - kFace.size() - 1 : 0;
     const std::vector<Face> faces = indexFaces(text, limit, parallelism);
     std::size_t nextFace = 0;
 
@@ -100,11 +113,11 @@ std::vector<std::string_view> keptStretches(const RawText& text, Parallelism par
         std::optional<Face> face;
         if (nextFace < faces.size()) {
             face = faces[nextFace];
-        } else if (const auto late = findWord(text, kFace, std::max(position, limit))) {
+        } else if (const auto late = findStripWord(text, kFace, std::max(position, limit))) {
             face = Face{*late, resumeAfterFace(text, *late)};
         }
         if (!face) {
-            if (copyFrom < text.size) kept.push_back(text.slice(copyFrom, text.size));
+            if (copyFrom < text.size()) kept.push_back(text.slice(copyFrom, text.size()));
             return kept;
         }
         if (copyFrom < face->begin) kept.push_back(text.slice(copyFrom, face->begin));

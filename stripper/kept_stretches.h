@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "stripper/word_search.h"
+#include "runtime/scan_text.h"
 
 namespace facetor {
 
@@ -24,6 +24,6 @@ struct Parallelism {
 
 // The kept stretches in order, as views of `text`. Throws FatalError with
 // "Incomplete 3DFACE Entity!" when a face's group codes run out.
-std::vector<std::string_view> keptStretches(const RawText& text, Parallelism parallelism);
+std::vector<std::string_view> keptStretches(const ScanText& text, Parallelism parallelism);
 
 }  // namespace facetor

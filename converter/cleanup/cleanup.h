@@ -2,8 +2,7 @@
 // this order, then the ordering pass.
 #pragma once
 
-#include "converter/core/model_store.h"
-#include "runtime/console.h"
+#include "converter/model/model_store.h"
 
 namespace facetor {
 
@@ -18,8 +17,8 @@ void clearPlaneConstants(ModelStore& model, bool keepPlaneConstants);
 
 // Renumbers the surfaces into descending order of their key (plane constant,
 // then normal Z, Y, X, compared as signed), exactly as an exchange sort
-// orders them, equal keys included. Prints "Sorting..." when it works:
-// with at least two surfaces and unless switched off (-b).
-void sortSurfaces(ModelStore& model, bool sortBySurfaceNormal, Console& console);
+// orders them, equal keys included. Works with at least two surfaces and
+// unless switched off (-b); gives whether it worked.
+bool sortSurfaces(ModelStore& model, bool sortBySurfaceNormal);
 
 }  // namespace facetor

@@ -78,10 +78,9 @@ std::uint32_t nextGreater(const std::vector<std::int32_t>& ranks, std::uint32_t 
 
 }  // namespace
 
-void sortSurfaces(ModelStore& model, bool sortBySurfaceNormal, Console& console) {
+bool sortSurfaces(ModelStore& model, bool sortBySurfaceNormal) {
     const std::uint32_t count = model.surfaceCount;
-    if (!sortBySurfaceNormal || count < 2) return;
-    console.print("Sorting...\r\n");
+    if (!sortBySurfaceNormal || count < 2) return false;
 
     const std::vector<std::uint32_t> firstEdges = model.firstEdges();
     std::vector<std::uint32_t> surfaceOrder(count);
@@ -104,6 +103,7 @@ void sortSurfaces(ModelStore& model, bool sortBySurfaceNormal, Console& console)
     std::vector<std::uint32_t> newNumbers(count);
     for (std::uint32_t k = 0; k < count; ++k) newNumbers[surfaceOrder[k]] = k;
     model.renumberSurfaces(newNumbers);
+    return true;
 }
 
 }  // namespace facetor

@@ -1,10 +1,7 @@
-// Primitives for reading a DXF (or PLG) text in place, by forward searches
-// from a cursor rather than by parsing it into records.
-//
-// Token characters are '-', '.', '#', the digits and every byte from 'A'
-// up; every other byte separates tokens. Keywords and group codes are
-// found wherever their characters stand with a byte below '0' behind them:
-// the search is not anchored to line or token starts.
+// Reading a DXF text in place, by forward searches from a cursor rather
+// than by parsing it into records. Keywords and group codes are found
+// wherever their characters stand with a byte below '0' behind them: the
+// search is not anchored to line or token starts.
 #pragma once
 
 #include <cstddef>
@@ -14,25 +11,19 @@
 
 #include "runtime/number_parse.h"
 #include "runtime/scan_text.h"
+#include "runtime/text_search.h"
 
 namespace facetor {
 
-constexpr bool isTokenCharacter(unsigned char c) {
-    return c == '-' || c == '.' || c == '#' || (c >= '0' && c <= '9') || c >= 'A';
-}
-
-// The first position at or after `position` that holds a token character,
-// or the end of the text.
-std::size_t skipToToken(const ScanText& text, std::size_t position);
-// The start of the token that follows the token at or after `position`.
-std::size_t skipToken(const ScanText& text, std::size_t position);
+// A keyword or group code counts where a byte below '0' follows it.
+inline constexpr unsigned char kKeywordFollowLimit = '0';
 
 // Where `keyword` (upper case; compared without regard to case) first
-// matches at or after `from`, followed by a byte below '0'. The search
-// gives up once a comparison fails on the last byte before `end` or beyond
-// it, so a match may run past `end` but never starts at or after it.
-std::optional<std::size_t> findKeyword(const ScanText& text, std::string_view keyword, std::size_t from,
-                                       std::size_t end);
+// matches at or after `from` and before `end`.
+inline std::optional<std::size_t> findKeyword(const ScanText& text, std::string_view keyword, std::size_t from,
+                                              std::size_t end) {
+    return findWord(text, keyword, from, end, kKeywordFollowLimit);
+}
 
 // The shared reading position of a reader pass, with the searches it makes.
 //

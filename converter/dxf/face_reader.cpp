@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "converter/core/messages.h"
-#include "converter/core/surface_plane.h"
+#include "converter/model/messages.h"
+#include "converter/model/surface_plane.h"
 #include "converter/dxf/dxf_scan.h"
 #include "runtime/fatal_error.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "converter/core/conversion.h"
+#include "converter/model/conversion.h"
 
 namespace facetor {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "converter/core/messages.h"
-#include "converter/core/polygon_builder.h"
+#include "converter/model/messages.h"
+#include "converter/model/polygon_builder.h"
 #include "converter/dxf/dxf_scan.h"
 #include "converter/dxf/face_reader.h"
 #include "converter/dxf/group_pairs.h"

@@ -5,7 +5,7 @@
 // order, as the default readers, so a plain R12 drawing converts alike.
 #pragma once
 
-#include "converter/core/conversion.h"
+#include "converter/model/conversion.h"
 
 namespace facetor {
 

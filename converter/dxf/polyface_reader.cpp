@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "converter/core/messages.h"
-#include "converter/core/polygon_builder.h"
+#include "converter/model/messages.h"
+#include "converter/model/polygon_builder.h"
 #include "converter/dxf/dxf_scan.h"
 #include "runtime/fatal_error.h"
 

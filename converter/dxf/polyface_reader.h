@@ -2,7 +2,7 @@
 // vertex records and face records; each face record becomes one surface.
 #pragma once
 
-#include "converter/core/conversion.h"
+#include "converter/model/conversion.h"
 
 namespace facetor {
 

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "converter/core/messages.h"
-#include "converter/core/polygon_builder.h"
-#include "converter/dxf/dxf_scan.h"
+#include "converter/model/messages.h"
+#include "converter/model/polygon_builder.h"
+#include "runtime/text_search.h"
 #include "runtime/fatal_error.h"
 
 namespace facetor {
@@ -58,7 +58,7 @@ private:
         const Settings& settings = conversion_.settings;
         const std::int32_t x = conversion_.transform(a, settings.preOffsetX, settings.postOffsetX);
         std::int32_t y = conversion_.transform(b, settings.preOffsetY, settings.postOffsetY);
-        if (!settings.negateY) y = negatedWrapping(y);
+        if (settings.negateY) y = negatedWrapping(y);
         const std::int32_t z = conversion_.transform(c, settings.preOffsetZ, settings.postOffsetZ);
         vertexList_[number] = conversion_.model.findOrAddPoint(x, y, z);
     }

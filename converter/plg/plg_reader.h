@@ -2,7 +2,7 @@
 // serving as its layer name.
 #pragma once
 
-#include "converter/core/conversion.h"
+#include "converter/model/conversion.h"
 
 namespace facetor {
 

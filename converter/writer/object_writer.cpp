@@ -42,10 +42,11 @@ bool fitsCoordinate(std::int32_t value) { return value >= -32768 && value <= 327
 
 class ObjectWriter {
 public:
-    ObjectWriter(const Conversion& conversion, RandomDigits& random, std::uint32_t& wrapped)
-        : conversion_(conversion), model_(conversion.model), random_(random), wrapped_(wrapped) {}
+    ObjectWriter(const ModelStore& model, const LayerTable& layers, const MaterialsList& materials,
+                 bool outputNormals, RandomDigits& random)
+        : model_(model), layers_(layers), materials_(materials), outputNormals_(outputNormals), random_(random) {}
 
-    std::string write(std::string_view outputName) {
+    WriteResult write(std::string_view outputName) {
         // Room for the usual file at once: a point line is 44 characters, a
         // record its material, a few characters an edge and the normal.
         out_.reserve(256 + 48 * static_cast<std::size_t>(model_.pointCount()) + 8 * model_.edges.size() +
@@ -56,12 +57,12 @@ public:
         const std::vector<std::uint32_t> firstEdges = model_.firstEdges();
         for (std::uint32_t s = 0; s < model_.surfaceCount; ++s) writeSurface(firstEdges[s]);
         out_.append(kLineEnd);
-        return std::move(out_);
+        return {std::move(out_), wrapped_};
     }
 
 private:
     void writeHeader(const ObjectName& object) {
-        const std::string spaces(11 - object.k, ' ');
+        const std::string spaces(11 - object.labelColumns, ' ');
         out_.append(kCommentLine).append(kLineEnd).append(kLineEnd);
         out_.append("h").append(object.name).append(spaces).append("dd -1").append(kLineEnd);
         out_.append(kIndent).append("dd offset o").append(object.name).append(" - offset $ - 4").append(kLineEnd);
@@ -121,7 +122,7 @@ private:
 
     const RecordForm& formFor(std::uint32_t layer) {
         if (layer >= layerForms_.size()) layerForms_.resize(layer + 1);
-        if (!layerForms_[layer]) layerForms_[layer] = formOf(conversion_.materials.lookupMaterial(conversion_.layers, layer).text);
+        if (!layerForms_[layer]) layerForms_[layer] = formOf(materials_.lookupMaterial(layers_, layer).text);
         return *layerForms_[layer];
     }
 
@@ -162,7 +163,7 @@ private:
     }
 
     void appendNormal(const Plane& plane) {
-        if (!conversion_.settings.outputNormals) {
+        if (!outputNormals_) {
             out_.append(",0,0,0");
             return;
         }
@@ -172,10 +173,12 @@ private:
         }
     }
 
-    const Conversion& conversion_;
     const ModelStore& model_;
+    const LayerTable& layers_;
+    const MaterialsList& materials_;
+    bool outputNormals_;
     RandomDigits& random_;
-    std::uint32_t& wrapped_;
+    std::uint32_t wrapped_ = 0;
     std::string out_;
     std::vector<std::optional<RecordForm>> layerForms_;
     const RecordForm lineForm_ = formOf(kLineMaterial);
@@ -187,9 +190,9 @@ bool containsKeyword(std::string_view text, std::string_view keyword) {
     return findFolded(text, keyword) != std::string_view::npos;
 }
 
-std::string writeObjectFile(const Conversion& conversion, std::string_view outputName, RandomDigits& random,
-                            std::uint32_t& wrappedCoordinates) {
-    return ObjectWriter(conversion, random, wrappedCoordinates).write(outputName);
+WriteResult writeObjectFile(const ModelStore& model, const LayerTable& layers, const MaterialsList& materials,
+                            bool outputNormals, std::string_view outputName, RandomDigits& random) {
+    return ObjectWriter(model, layers, materials, outputNormals, random).write(outputName);
 }
 
 }  // namespace facetor

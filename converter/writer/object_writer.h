@@ -8,24 +8,33 @@
 #include <string>
 #include <string_view>
 
-#include "converter/core/conversion.h"
+#include "converter/model/layer_table.h"
+#include "converter/model/materials_list.h"
+#include "converter/model/model_store.h"
 #include "converter/writer/random_digits.h"
 
 namespace facetor {
 
-// The object name and the label width k taken from the output file name.
+// The object name taken from the output file name, and the columns its
+// labels count as: 11 - labelColumns spaces follow each label.
 struct ObjectName {
     std::string name;
-    std::size_t k;  // the labels are followed by 11 - k spaces
+    std::size_t labelColumns;
 };
 ObjectName objectNameFor(std::string_view outputName);
 
 // Whether `text` holds `keyword` anywhere, a to z compared as A to Z.
 bool containsKeyword(std::string_view text, std::string_view keyword);
 
-// The whole file for the finished model. Counts the stored coordinates that
-// lie outside 16 bits (written by their low 16 bits) into `wrappedCoordinates`.
-std::string writeObjectFile(const Conversion& conversion, std::string_view outputName, RandomDigits& random,
-                            std::uint32_t& wrappedCoordinates);
+struct WriteResult {
+    std::string file;
+    // Stored coordinates outside 16 bits, written by their low 16 bits.
+    std::uint32_t wrappedCoordinates = 0;
+};
+
+// The whole file for the finished model; `outputNormals` (-n) writes the
+// computed normals instead of zeros.
+WriteResult writeObjectFile(const ModelStore& model, const LayerTable& layers, const MaterialsList& materials,
+                            bool outputNormals, std::string_view outputName, RandomDigits& random);
 
 }  // namespace facetor

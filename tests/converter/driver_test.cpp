@@ -1,4 +1,4 @@
-#include "converter/core/driver.h"
+#include "converter/driver.h"
 
 #include <gtest/gtest.h>
 

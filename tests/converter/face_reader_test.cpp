@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/core/messages.h"
+#include "converter/driver.h"
+#include "converter/model/messages.h"
 #include "runtime/command_line.h"
 #include "runtime/fatal_error.h"
 #include "tests/support/dxf_builder.h"
@@ -44,12 +45,7 @@ TEST(Read3DFaces, AxisMappingAndOptions) {
     const std::string face = drawing(faceEntity("0", {{{"1", "2", "3"}, kO, kO, kO}}));
     const auto firstPoint = [&](const std::string& options) {
         TestConversion run(face);
-        const CommandTail tail = CommandTail::fromText(options);
-        Settings& settings = run.conversion.settings;
-        if (auto v = tail.getOptionValue('s')) settings.scaleFactor = parseFixed16(ScanText(*v), 0);
-        if (auto v = tail.getOptionValue('x')) settings.preOffsetX = parseFixed16(ScanText(*v), 0);
-        if (auto v = tail.getOptionValue('v')) settings.postOffsetY = static_cast<std::int32_t>(parseInteger(ScanText(*v), 0));
-        settings.negateY = tail.hasOption('q');
+        run.conversion.settings = readSettings(CommandTail::fromText(options));
         read3DFaces(run.conversion);
         const Point& p = run.conversion.model.points[1];
         return std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);

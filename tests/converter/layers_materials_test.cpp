@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "converter/core/messages.h"
-#include "converter/dxf/layer_table.h"
-#include "converter/dxf/materials_list.h"
+#include "converter/model/messages.h"
+#include "converter/model/layer_table.h"
+#include "converter/model/materials_list.h"
 #include "runtime/fatal_error.h"
 
 namespace facetor {

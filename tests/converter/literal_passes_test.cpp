@@ -110,8 +110,7 @@ TEST(LiteralPasses, CleanUpAndOrderingAgree) {
         literalRemoveUnusedPoints(literal);
         ASSERT_EQ(dumpModel(fast), dumpModel(literal)) << "unused points, round " << round;
 
-        Console console;
-        sortSurfaces(fast, true, console);
+        sortSurfaces(fast, true);
         literalSortSurfaces(literal);
         ASSERT_EQ(dumpModel(fast), dumpModel(literal)) << "ordering, round " << round;
 

@@ -1,11 +1,11 @@
-#include "converter/core/model_store.h"
+#include "converter/model/model_store.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "converter/core/messages.h"
-#include "converter/core/polygon_builder.h"
+#include "converter/model/messages.h"
+#include "converter/model/polygon_builder.h"
 #include "runtime/fatal_error.h"
 #include "tests/support/model_dump.h"
 

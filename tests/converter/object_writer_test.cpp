@@ -2,24 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/support/model_dump.h"
+#include "tests/support/run_program.h"
 
 namespace facetor {
 namespace {
 
+using testing::matchesWithDigitWildcards;
 using testing::TestConversion;
 
 TEST(ObjectName, FromTheOutputFileName) {
     const struct {
         const char* output;
         const char* name;
-        std::size_t k;
+        std::size_t labelColumns;
     } cases[] = {
         {"WEDGE.INC", "WEDGE", 6}, {"cube.inc", "cube", 5},     {"ABCDEFGH.INC", "ABCDEFG", 8},
         {"CUBE", "CUBE", 8},       {"ABCDEFGHIJ", "ABCDEFG", 8}, {".inc", "", 1},
@@ -29,30 +29,39 @@ TEST(ObjectName, FromTheOutputFileName) {
     for (const auto& row : cases) {
         const ObjectName object = objectNameFor(row.output);
         EXPECT_EQ(object.name, row.name) << row.output;
-        EXPECT_EQ(object.k, row.k) << row.output;
+        EXPECT_EQ(object.labelColumns, row.labelColumns) << row.output;
     }
 }
 
-// The example object of three points and two surfaces.
-struct Wedge {
-    explicit Wedge(std::string_view materials = {}) : run("", materials) {
-        ModelStore& model = run.conversion.model;
-        model.findOrAddPoint(100, 0, 0);
-        model.findOrAddPoint(0, 100, 0);
-        model.findOrAddPoint(0, 0, -50);
-        const std::uint32_t triangle[] = {1, 2, 3};
-        const std::uint32_t line[] = {1, 3};
-        model.addSurface(triangle, 0, Plane{0, 0, -1024, 0});
-        model.addSurface(line, 0, Plane{});
-        run.conversion.layers.findOrAddLayer(ScanText(std::string_view("0")), 0);
+// A model made point by point and surface by surface, written as a file.
+struct WriterRun {
+    explicit WriterRun(std::string_view materials = {}) : run("", materials) {}
+
+    WriterRun& point(std::int32_t x, std::int32_t y, std::int32_t z) {
+        run.conversion.model.points.push_back({x, y, z});
+        return *this;
     }
-    std::string write(const std::string& name = "WEDGE.INC") {
-        RandomDigits random([] { return 0u; });
-        std::uint32_t wrapped = 0;
-        return writeObjectFile(run.conversion, name, random, wrapped);
+    WriterRun& surface(const std::vector<std::uint32_t>& ring, std::string_view layer = "0", Plane plane = {}) {
+        const std::uint32_t number = run.conversion.layers.findOrAddLayer(ScanText(layer), 0);
+        run.conversion.model.addSurface(ring, number, plane);
+        return *this;
+    }
+    // Random digits are zeros unless `random` is given.
+    WriteResult write(const std::string& name = "T.INC", bool normals = false, RandomDigits* random = nullptr) {
+        RandomDigits zeros([] { return 0u; });
+        const Conversion& c = run.conversion;
+        return writeObjectFile(c.model, c.layers, c.materials, normals, name, random ? *random : zeros);
     }
     TestConversion run;
 };
+
+// The example object of three points and two surfaces.
+WriterRun wedge() {
+    WriterRun wedge;
+    wedge.point(100, 0, 0).point(0, 100, 0).point(0, 0, -50);
+    wedge.surface({1, 2, 3}, "0", Plane{0, 0, -1024, 0}).surface({1, 3});
+    return wedge;
+}
 
 const char kWedgeFile[] =
     ";FACETOR Converter V0.4 - This conversion conforms to version POLYKIT35\r\n"
@@ -72,42 +81,30 @@ const char kWedgeFile[] =
     "\r\n";
 
 TEST(WriteObjectFile, WedgeExample) {
-    Wedge wedge;
-    EXPECT_EQ(wedge.write(), kWedgeFile);
-    wedge.run.conversion.settings.outputNormals = true;
-    const std::string withNormals = wedge.write();
+    WriterRun example = wedge();
+    EXPECT_EQ(example.write("WEDGE.INC").file, kWedgeFile);
+    const std::string withNormals = example.write("WEDGE.INC", true).file;
     EXPECT_NE(withNormals.find("dw 0,shade,0,colour,0,1,2,3,1,0,0,-256\r\n"), std::string::npos);
 }
 
 TEST(WriteObjectFile, LabelsOfOtherNames) {
-    Wedge wedge;
-    EXPECT_NE(wedge.write("cube.inc").find("\r\nhcube      dd -1\r\n"), std::string::npos);
-    EXPECT_NE(wedge.write("CUBE").find("\r\nhCUBE   dd -1\r\n"), std::string::npos);
-    const std::string dotFirst = wedge.write(".inc");
+    WriterRun example = wedge();
+    EXPECT_NE(example.write("cube.inc").file.find("\r\nhcube      dd -1\r\n"), std::string::npos);
+    EXPECT_NE(example.write("CUBE").file.find("\r\nhCUBE   dd -1\r\n"), std::string::npos);
+    const std::string dotFirst = example.write(".inc").file;
     EXPECT_NE(dotFirst.find("\r\nh          dd -1\r\n"), std::string::npos);
     EXPECT_NE(dotFirst.find("dd offset o - offset $ - 4\r\n"), std::string::npos);
 }
 
 TEST(WriteObjectFile, NoPointsAndWrappedCoordinates) {
-    TestConversion run("");
-    const std::uint32_t origin[] = {0};
-    run.conversion.model.addSurface(origin, 0, Plane{});
-    run.conversion.layers.findOrAddLayer(ScanText(std::string_view("0")), 0);
-    RandomDigits random([] { return 0u; });
-    std::uint32_t wrapped = 0;
-    const std::string file = writeObjectFile(run.conversion, "O.INC", random, wrapped);
-    EXPECT_NE(file.find("dw 25 dup (0)\r\n\r\n\r\n           dw 0,0,0,colour,0,0,0\r\n\r\n"), std::string::npos);
+    const WriteResult origin = WriterRun().surface({0}).write();
+    EXPECT_NE(origin.file.find("dw 25 dup (0)\r\n\r\n\r\n           dw 0,0,0,colour,0,0,0\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(origin.wrappedCoordinates, 0u);
 
-    TestConversion big("");
-    big.conversion.model.points.push_back({32767, -32768, 0});
-    big.conversion.model.points.push_back({-1, 32768, 65536});
-    const std::uint32_t corners[] = {1, 2};
-    big.conversion.model.addSurface(corners, 0, Plane{});
-    big.conversion.layers.findOrAddLayer(ScanText(std::string_view("0")), 0);
-    const std::string text = writeObjectFile(big.conversion, "B.INC", random, wrapped);
-    EXPECT_NE(text.find("dw  32767,-32768,     0  ; point 1\r\n"), std::string::npos);
-    EXPECT_NE(text.find("dw     -1,-32768,     0  ; point 2\r\n"), std::string::npos);
-    EXPECT_EQ(wrapped, 2u);
+    const WriteResult big = WriterRun().point(32767, -32768, 0).point(-1, 32768, 65536).surface({1, 2}).write();
+    EXPECT_NE(big.file.find("dw  32767,-32768,     0  ; point 1\r\n"), std::string::npos);
+    EXPECT_NE(big.file.find("dw     -1,-32768,     0  ; point 2\r\n"), std::string::npos);
+    EXPECT_EQ(big.wrappedCoordinates, 2u);
 }
 
 struct RecordCase {
@@ -137,43 +134,22 @@ const RecordCase kRecordCases[] = {
 
 TEST(WriteObjectFile, SurfaceRecords) {
     for (const auto& row : kRecordCases) {
-        const std::string list = std::string("M ") + row.material + "\n";
-        TestConversion run("", list);
-        for (std::int32_t n = 1; n <= 8; ++n) run.conversion.model.findOrAddPoint(n, n, n);
-        run.conversion.model.addSurface(row.ring, 0, Plane{1, 2, 3, 0});
-        run.conversion.layers.findOrAddLayer(ScanText(std::string_view("M")), 0);
+        WriterRun run(std::string("M ") + row.material + "\n");
+        for (std::int32_t n = 1; n <= 8; ++n) run.point(n, n, n);
+        run.surface(row.ring, "M", Plane{1, 2, 3, 0});
         RandomDigits random;
-        std::uint32_t wrapped = 0;
-        const std::string file = writeObjectFile(run.conversion, "T.INC", random, wrapped);
+        const std::string file = run.write("T.INC", false, &random).file;
         const std::size_t start = file.rfind("           dw ") + 14;
         const std::string record = file.substr(start, file.size() - start - 4);
-        std::string pattern;
-        for (const char c : std::string(row.record)) {
-            if (c == '#') {
-                pattern += "[0-9]";
-            } else {
-                if (!std::isalnum(static_cast<unsigned char>(c))) pattern += '\\';
-                pattern += c;
-            }
-        }
-        EXPECT_TRUE(std::regex_match(record, std::regex(pattern))) << row.material << " gave " << record;
+        EXPECT_TRUE(matchesWithDigitWildcards(row.record, record)) << row.material << " gave " << record;
     }
 }
 
 TEST(WriteObjectFile, EachSurfaceOfALayerGetsTheFormOfItsOwnEdgeCount) {
-    TestConversion run("", "M 0,shade,0,colour,0\nP 1,map,3:,9\n");
-    for (std::int32_t n = 1; n <= 3; ++n) run.conversion.model.findOrAddPoint(n, n, n);
-    const std::uint32_t line[] = {1, 2};
-    const std::uint32_t triangle[] = {1, 2, 3};
-    run.conversion.model.addSurface(line, 0, Plane{});
-    run.conversion.model.addSurface(triangle, 0, Plane{});
-    run.conversion.model.addSurface(triangle, 1, Plane{});
-    run.conversion.model.addSurface(line, 0, Plane{});
-    run.conversion.layers.findOrAddLayer(ScanText(std::string_view("M")), 0);
-    run.conversion.layers.findOrAddLayer(ScanText(std::string_view("P")), 0);
-    RandomDigits random;
-    std::uint32_t wrapped = 0;
-    const std::string file = writeObjectFile(run.conversion, "L.INC", random, wrapped);
+    WriterRun run("M 0,shade,0,colour,0\nP 1,map,3:,9\n");
+    run.point(1, 1, 1).point(2, 2, 2).point(3, 3, 3);
+    run.surface({1, 2}, "M").surface({1, 2, 3}, "M").surface({1, 2, 3}, "P").surface({1, 2}, "M");
+    const std::string file = run.write().file;
     EXPECT_NE(file.find("\r\n"
                         "           dw 0,0,0,colour,0,1,2,1\r\n"
                         "           dw 0,shade,0,colour,0,1,2,3,1,0,0,0\r\n"
@@ -184,16 +160,10 @@ TEST(WriteObjectFile, EachSurfaceOfALayerGetsTheFormOfItsOwnEdgeCount) {
 }
 
 TEST(WriteObjectFile, NormalsAreWrittenAsQuarters) {
-    TestConversion run("");
-    for (std::int32_t n = 1; n <= 3; ++n) run.conversion.model.findOrAddPoint(n, 0, 0);
-    const std::uint32_t ring[] = {1, 2, 3};
-    run.conversion.model.addSurface(ring, 0, Plane{-1024, -1, -5, 0});
-    run.conversion.model.addSurface(ring, 0, Plane{1023, 0, 4, 0});
-    run.conversion.layers.findOrAddLayer(ScanText(std::string_view("0")), 0);
-    run.conversion.settings.outputNormals = true;
-    RandomDigits random;
-    std::uint32_t wrapped = 0;
-    const std::string file = writeObjectFile(run.conversion, "N.INC", random, wrapped);
+    WriterRun run;
+    run.point(1, 0, 0).point(2, 0, 0).point(3, 0, 0);
+    run.surface({1, 2, 3}, "0", Plane{-1024, -1, -5, 0}).surface({1, 2, 3}, "0", Plane{1023, 0, 4, 0});
+    const std::string file = run.write("N.INC", true).file;
     EXPECT_NE(file.find(",1,2,3,1,-256,-1,-2\r\n"), std::string::npos);
     EXPECT_NE(file.find(",1,2,3,1,255,0,1\r\n"), std::string::npos);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/core/messages.h"
+#include "converter/model/messages.h"
 #include "runtime/fatal_error.h"
 #include "tests/support/model_dump.h"
 
@@ -26,7 +26,7 @@ const char kTriangle[] = "tri 3 1\r\n0 0 0\r\n10 0 0\r\n0 10 0\r\n1 3 0 1 2\r\n"
 TEST(ReadPlgFile, TriangleWithTheOriginAsAPoint) {
     EXPECT_EQ(readPlg(kTriangle), "p1 10 0 0\np2 0 -10 0\ns0 L0 0>1>2 n0,0,-1024 d0\n");
     Settings mirrored;
-    mirrored.negateY = true;
+    mirrored.negateY = false;
     EXPECT_EQ(readPlg(kTriangle, mirrored), "p1 10 0 0\np2 0 10 0\ns0 L0 0>1>2 n0,0,1024 d0\n");
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/core/messages.h"
+#include "converter/model/messages.h"
 #include "converter/dxf/face_reader.h"
 #include "runtime/fatal_error.h"
 #include "tests/support/dxf_builder.h"

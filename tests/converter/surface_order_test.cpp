@@ -10,15 +10,14 @@ namespace {
 
 // Surfaces 0 to n-1, one edge each at point k+1, with the given planes.
 // Gives the old numbers in the order the writer emits them.
-std::string orderOf(const std::vector<Plane>& planes, bool sort = true, std::string* console = nullptr) {
+std::string orderOf(const std::vector<Plane>& planes, bool sort = true, bool* sorted = nullptr) {
     ModelStore model;
     for (std::size_t k = 0; k < planes.size(); ++k) {
         const std::uint32_t corner[1] = {static_cast<std::uint32_t>(k + 1)};
         model.addSurface(corner, 0, planes[k]);
     }
-    Console out;
-    sortSurfaces(model, sort, out);
-    if (console) *console = out.out;
+    const bool worked = sortSurfaces(model, sort);
+    if (sorted) *sorted = worked;
     std::string order;
     for (std::uint32_t s = 0; s < model.surfaceCount; ++s) {
         order += std::to_string(model.edges[model.findSurfaceFrom(s)->firstEdge].from - 1);
@@ -39,13 +38,13 @@ TEST(SortSurfaces, ExchangeOrderIncludingEqualKeys) {
 }
 
 TEST(SortSurfaces, OnlyWhenOnAndWithTwoSurfacesOrMore) {
-    std::string console;
-    EXPECT_EQ(orderOf({nz(1), nz(2)}, false, &console), "01");
-    EXPECT_EQ(console, "");
-    EXPECT_EQ(orderOf({nz(1)}, true, &console), "0");
-    EXPECT_EQ(console, "");
-    EXPECT_EQ(orderOf({nz(1), nz(2)}, true, &console), "10");
-    EXPECT_EQ(console, "Sorting...\r\n");
+    bool sorted = true;
+    EXPECT_EQ(orderOf({nz(1), nz(2)}, false, &sorted), "01");
+    EXPECT_FALSE(sorted);
+    EXPECT_EQ(orderOf({nz(1)}, true, &sorted), "0");
+    EXPECT_FALSE(sorted);
+    EXPECT_EQ(orderOf({nz(1), nz(2)}, true, &sorted), "10");
+    EXPECT_TRUE(sorted);
 }
 
 }  // namespace

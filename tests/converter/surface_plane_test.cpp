@@ -1,4 +1,4 @@
-#include "converter/core/surface_plane.h"
+#include "converter/model/surface_plane.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "converter/core/driver.h"
-#include "converter/core/messages.h"
+#include "converter/driver.h"
+#include "converter/model/messages.h"
 #include "stripper/face_stripper.h"
 #include "viewer/viewer_run.h"
 #include "tests/support/run_program.h"

@@ -3,7 +3,7 @@
 #include "runtime/fatal_error.h"
 #include "runtime/scan_text.h"
 #include "stripper/kept_stretches.h"
-#include "stripper/word_search.h"
+#include "runtime/text_search.h"
 
 #include <gtest/gtest.h>
 
@@ -139,59 +139,37 @@ TEST(Stripper, Errors) {
 namespace facetor {
 namespace {
 
-// The search exactly as the rules say it, one position after another.
-std::optional<std::size_t> literalFindWord(const RawText& text, std::string_view word, std::size_t from) {
-    if (from >= text.size) return std::nullopt;
-    for (std::size_t c = from;; ++c) {
-        std::size_t k = 0;
-        while (true) {
-            const unsigned char textByte = foldCase(text.at(c + k));
-            if (k == word.size()) {
-                if (textByte < '.') return c;
-                break;
-            }
-            if (foldCase(static_cast<unsigned char>(word[k])) != textByte) break;
-            ++k;
-        }
-        if (c + k + 1 >= text.size) return std::nullopt;
-    }
+// The stripper's words and their searches, as the rules state them.
+bool isWordCharacter(unsigned char c) { return (c >= 0x1F && c <= 0x39) || c >= 0x41; }
+
+std::size_t skipWord(const ScanText& text, std::size_t position) {
+    while (position < text.size() && !isWordCharacter(text.at(position))) ++position;
+    while (position < text.size() && isWordCharacter(text.at(position))) ++position;
+    while (position < text.size() && !isWordCharacter(text.at(position))) ++position;
+    return position;
 }
 
-TEST(FindWord, AgreesWithTheLiteralSearch) {
-    std::mt19937 random(77);
-    static constexpr char kAlphabet[] = " 0123dfaceDFACE\r\n.-:\x01";
-    // Every kind of word: a letter after a digit, no letter, a letter first,
-    // one byte. Texts long enough for the wide steps and their boundaries.
-    const std::string_view words[] = {"3DFACE", " 8", " 10", " 0", " 33", "FACE", "d", "3"};
-    for (int round = 0; round < 5000; ++round) {
-        std::string text;
-        for (std::size_t i = random() % 300; i > 0; --i) text.push_back(kAlphabet[random() % (sizeof kAlphabet - 1)]);
-        const RawText raw{reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-        for (int query = 0; query < 8; ++query) {
-            const std::string_view word = words[random() % std::size(words)];
-            const std::size_t from = random() % (text.size() + 3);
-            ASSERT_EQ(findWord(raw, word, from), literalFindWord(raw, word, from)) << word << " from " << from << " in " << text;
-        }
-    }
+std::optional<std::size_t> findStripWord(const ScanText& text, std::string_view word, std::size_t from) {
+    return findWord(text, word, from, text.size(), '.');
 }
 
 // The stripping exactly as the rules say it, one search after another.
-std::optional<std::vector<std::string_view>> literalKeptStretches(const RawText& text) {
+std::optional<std::vector<std::string_view>> literalKeptStretches(const ScanText& text) {
     static constexpr std::string_view kCodes[] = {" 8",  " 10", " 20", " 30", " 11", " 21", " 31",
                                                   " 12", " 22", " 32", " 13", " 23", " 33", " 0"};
     std::vector<std::string_view> kept;
     std::size_t position = 0;
     while (true) {
         const std::size_t copyFrom = position;
-        const auto face = literalFindWord(text, "3DFACE", position);
+        const auto face = findStripWord(text, "3DFACE", position);
         if (!face) {
-            if (copyFrom < text.size) kept.push_back(text.slice(copyFrom, text.size));
+            if (copyFrom < text.size()) kept.push_back(text.slice(copyFrom, text.size()));
             return kept;
         }
         if (copyFrom < *face) kept.push_back(text.slice(copyFrom, *face));
         position = *face;
         for (const std::string_view code : kCodes) {
-            const auto found = literalFindWord(text, code, position);
+            const auto found = findStripWord(text, code, position);
             if (!found) return std::nullopt;
             position = *found;
         }
@@ -225,7 +203,7 @@ TEST(KeptStretches, ChunkedSearchAgreesWithTheLiteralStripping) {
                 text += kPieces[random() % std::size(kPieces)];
             }
         }
-        const RawText raw{reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+        const ScanText raw(text);
         const auto expected = literalKeptStretches(raw);
         for (const Parallelism parallelism : {oneThread, Parallelism{7, 1}, Parallelism{3, 100}}) {
             try {

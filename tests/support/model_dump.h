@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "converter/core/conversion.h"
-#include "converter/core/model_store.h"
+#include "converter/model/conversion.h"
+#include "converter/model/model_store.h"
 
 namespace facetor::testing {
 

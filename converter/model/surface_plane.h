@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "converter/core/model_store.h"
+#include "converter/model/model_store.h"
 
 namespace facetor {
 

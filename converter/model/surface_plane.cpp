@@ -4,7 +4,7 @@
 // uint32_t, since signed overflow is undefined behaviour in C++. Right
 // shifts of negative values are arithmetic (C++20), rounding toward minus
 // infinity as the halving requires.
-#include "converter/core/surface_plane.h"
+#include "converter/model/surface_plane.h"
 
 namespace facetor {
 

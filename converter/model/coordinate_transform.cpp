@@ -1,6 +1,6 @@
 // The Fixed16 product has 32 fraction bits; adding 2^31 before the
 // arithmetic shift rounds halves towards plus infinity (-1.5 gives -1).
-#include "converter/dxf/coordinate_transform.h"
+#include "converter/model/coordinate_transform.h"
 
 namespace facetor {
 

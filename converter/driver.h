@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "converter/model/settings.h"
+#include "runtime/command_line.h"
 #include "runtime/console.h"
 #include "runtime/file_system.h"
 
@@ -12,6 +14,9 @@ namespace facetor {
 
 // The usage text printed after every fatal message.
 extern const char kUsageText[];
+
+// The settings that the options on the command line give.
+Settings readSettings(const CommandTail& tail);
 
 // Runs one conversion with the arguments after the program name. Gives the
 // exit status: 0 on success, 1 after a fatal error (the output then stays

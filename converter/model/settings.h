@@ -18,7 +18,7 @@ struct Settings {
     bool keepPlaneConstants = false;  // -i
     bool sortBySurfaceNormal = true;  // -b clears it unless -i is given
     bool selectiveLayers = false;     // -l
-    bool negateY = false;             // -q
+    bool negateY = true;              // model +Y points down; -q clears it
     bool outputNormals = false;       // -n
     bool groupPairs = false;          // -g: read a drawing as group-code pairs
 };

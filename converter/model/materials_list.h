@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "converter/dxf/layer_table.h"
+#include "converter/model/layer_table.h"
 #include "runtime/scan_text.h"
 
 namespace facetor {

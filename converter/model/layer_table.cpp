@@ -1,7 +1,7 @@
 // Finding or appending a layer name; the table is small and searched in order.
-#include "converter/dxf/layer_table.h"
+#include "converter/model/layer_table.h"
 
-#include "converter/core/messages.h"
+#include "converter/model/messages.h"
 #include "runtime/fatal_error.h"
 
 namespace facetor {

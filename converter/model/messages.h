@@ -1,14 +1,12 @@
-// The converter's fatal messages, as the user sees them between CR LF pairs.
+// The converter's fatal messages, as the user sees them between CR LF pairs:
+// those of every tool, and its own.
 #pragma once
+
+#include "runtime/file_messages.h"
 
 namespace facetor::messages {
 
-inline constexpr char kMissingFilename[] = "Missing Filename!";
-inline constexpr char kNotEnoughMemory[] = "Not Enough Memory!";
-inline constexpr char kErrorOpeningFile[] = "Error Opening File!";
 inline constexpr char kErrorLoadingMaterials[] = "Error Loading Materials File!";
-inline constexpr char kErrorCreatingFile[] = "Error Creating File!";
-inline constexpr char kErrorWritingFile[] = "Error Writing File!";
 inline constexpr char kTooManyPoints[] = "Error:Too Many Points in File!";
 inline constexpr char kTooManySurfaces[] = "Error:Too Many Surfaces in File!";
 inline constexpr char kTooManyLayers[] = "Error:Too Many Layers in File!";

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "converter/core/model_store.h"
+#include "converter/model/model_store.h"
 
 namespace facetor {
 

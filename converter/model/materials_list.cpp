@@ -1,7 +1,7 @@
 // The materials lookup, line by line from the top of the list.
-#include "converter/dxf/materials_list.h"
+#include "converter/model/materials_list.h"
 
-#include "converter/dxf/dxf_scan.h"
+#include "runtime/text_search.h"
 
 namespace facetor {
 

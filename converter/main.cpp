@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/core/driver.h"
+#include "converter/driver.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);

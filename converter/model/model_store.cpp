@@ -1,10 +1,10 @@
 // The point pool, ring recording and the surface-number queries.
-#include "converter/core/model_store.h"
+#include "converter/model/model_store.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "converter/core/messages.h"
+#include "converter/model/messages.h"
 #include "runtime/fatal_error.h"
 
 namespace facetor {

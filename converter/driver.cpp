@@ -1,15 +1,15 @@
 // Start-up, options, the choice of reader, the order of the passes and the
 // fatal exit. Every check runs in the order of the steps below, and every
 // fatal error ends the run through the one handler in runConverter.
-#include "converter/core/driver.h"
+#include "converter/driver.h"
 
 #include <memory>
 #include <new>
 #include <optional>
 
 #include "converter/cleanup/cleanup.h"
-#include "converter/core/conversion.h"
-#include "converter/core/messages.h"
+#include "converter/model/conversion.h"
+#include "converter/model/messages.h"
 #include "converter/dxf/face_reader.h"
 #include "converter/dxf/pair_reader.h"
 #include "converter/dxf/polyface_reader.h"
@@ -79,6 +79,8 @@ std::int32_t integerOption(const CommandTail& tail, char letter) {
     return value ? static_cast<std::int32_t>(parseInteger(ScanText(*value), 0)) : 0;
 }
 
+}  // namespace
+
 Settings readSettings(const CommandTail& tail) {
     Settings settings;
     settings.scaleFactor = fixedOption(tail, 's', 65536);
@@ -92,11 +94,13 @@ Settings readSettings(const CommandTail& tail) {
     settings.keepPlaneConstants = tail.hasOption('i');
     settings.sortBySurfaceNormal = settings.keepPlaneConstants || !tail.hasOption('b');
     settings.selectiveLayers = tail.hasOption('l');
-    settings.negateY = tail.hasOption('q');
+    settings.negateY = !tail.hasOption('q');
     settings.outputNormals = tail.hasOption('n');
     settings.groupPairs = tail.hasOption('g');
     return settings;
 }
+
+namespace {
 
 void report(Console& console, const ModelStore& model) {
     std::string text = "\r\nConversion Complete.\r\n  Points: ";
@@ -169,16 +173,16 @@ public:
         renumberSurfaces(model);
         removeUnusedPoints(model);
         clearPlaneConstants(model, conversion.settings.keepPlaneConstants);
-        sortSurfaces(model, conversion.settings.sortBySurfaceNormal, console_);
+        if (sortSurfaces(model, conversion.settings.sortBySurfaceNormal)) console_.print("Sorting...\r\n");
 
         console_.print("Writing...\r\n");
         RandomDigits random;
-        std::uint32_t wrapped = conversion.wrappedCoordinates;
-        const std::string file = writeObjectFile(conversion, *outputName, random, wrapped);
-        if (!output_->write(file) || !output_->commit()) fail(messages::kErrorWritingFile);
+        const WriteResult written = writeObjectFile(model, conversion.layers, conversion.materials,
+                                                    conversion.settings.outputNormals, *outputName, random);
+        if (!output_->write(written.file) || !output_->commit()) fail(messages::kErrorWritingFile);
         output_.reset();
         console_.print("Done.\r\n");
-        warnWrapped(console_, wrapped);
+        warnWrapped(console_, conversion.wrappedCoordinates + written.wrappedCoordinates);
     }
 
     // Warnings for standard error, given after the run however it ended.

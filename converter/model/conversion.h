@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "converter/core/model_store.h"
-#include "converter/core/settings.h"
-#include "converter/dxf/coordinate_transform.h"
-#include "converter/dxf/layer_table.h"
-#include "converter/dxf/materials_list.h"
+#include "converter/model/model_store.h"
+#include "converter/model/settings.h"
+#include "converter/model/coordinate_transform.h"
+#include "converter/model/layer_table.h"
+#include "converter/model/materials_list.h"
 #include "runtime/console.h"
 #include "runtime/scan_text.h"
 
@@ -49,7 +49,7 @@ struct Conversion {
         const std::int32_t modelX = transform(x, settings.preOffsetX, settings.postOffsetX);
         const std::int32_t modelZ = transform(y, settings.preOffsetY, settings.postOffsetZ);
         std::int32_t modelY = transform(z, settings.preOffsetZ, settings.postOffsetY);
-        if (!settings.negateY) modelY = negatedWrapping(modelY);
+        if (settings.negateY) modelY = negatedWrapping(modelY);
         return model.findOrAddPoint(modelX, modelY, modelZ);
     }
 };

@@ -1,6 +1,6 @@
-#include "converter/core/polygon_builder.h"
+#include "converter/model/polygon_builder.h"
 
-#include "converter/core/surface_plane.h"
+#include "converter/model/surface_plane.h"
 
 namespace facetor {
 
