@@ -88,11 +88,7 @@ void BM_SortEqualKeys(benchmark::State& state) {
     ModelStore model;
     const std::uint32_t corner[1] = {0};
     for (int i = 0; i < 3000; ++i) model.addSurface(corner, 0, Plane{});
-    Console console;
-    for (auto _ : state) {
-        sortSurfaces(model, true, console);
-        console.out.clear();
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(sortSurfaces(model, true));
 }
 BENCHMARK(BM_SortEqualKeys);
 
@@ -106,8 +102,8 @@ void BM_CleanUpAndWrite(benchmark::State& state) {
         removeUnusedPoints(conversion.model);
         clearPlaneConstants(conversion.model, false);
         RandomDigits random([] { return 0u; });
-        std::uint32_t wrapped = 0;
-        benchmark::DoNotOptimize(writeObjectFile(conversion, "MODEL.INC", random, wrapped));
+        benchmark::DoNotOptimize(writeObjectFile(conversion.model, conversion.layers, conversion.materials, false,
+                                                 "MODEL.INC", random));
     }
 }
 BENCHMARK(BM_CleanUpAndWrite);

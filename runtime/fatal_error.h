@@ -1,5 +1,6 @@
-// The one way a run of either tool ends early: thrown from any depth,
-// caught once at the top, where the output is discarded and the message
+// A fatal error of a tool's run: thrown from any depth with the message
+// the user sees, caught once at the top (with std::bad_alloc, which ends a
+// run the same way), where the output is discarded and the message
 // printed. what() is the message text alone; the caller frames it.
 #pragma once
 

@@ -1,27 +1,15 @@
 // Decimal digits of the low 16 bits, leading zeros skipped and the units
-// digit always present: the digit count first, then the digits from the
-// units up. Each number is formed in a small buffer and appended at once.
+// digit always present, which is what std::to_chars writes. Each number is
+// formed in a small buffer and appended at once.
 #include "runtime/number_format.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace facetor {
 
-std::uint32_t toPackedDecimal(std::uint32_t value) {
-    std::uint32_t n = value & 65535u;
-    std::uint32_t packed = 0;
-    for (std::uint32_t divisor : {10000u, 1000u, 100u, 10u}) {
-        packed = (packed << 4) | (n / divisor);
-        n %= divisor;
-    }
-    return (packed << 4) | n;
-}
-
 std::size_t putUnsigned(char* to, std::uint32_t value) {
-    std::uint32_t n = value & 65535u;
-    const std::size_t length = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5;
-    for (std::size_t k = length; k-- > 0; n /= 10) to[k] = static_cast<char>('0' + n % 10);
-    return length;
+    return static_cast<std::size_t>(std::to_chars(to, to + 5, value & 65535u).ptr - to);
 }
 
 std::size_t putSigned(char* to, std::uint32_t value) {
@@ -47,12 +35,6 @@ void appendUnsigned(std::string& out, std::uint32_t value) {
 void appendSigned(std::string& out, std::uint32_t value) {
     char text[6];
     out.append(text, putSigned(text, value));
-}
-
-std::string formatSigned6(std::uint32_t value) {
-    char field[6];
-    putSigned6(field, value);
-    return std::string(field, 6);
 }
 
 }  // namespace facetor

@@ -8,9 +8,6 @@
 
 namespace facetor {
 
-// The low 16 bits as five packed decimal digits (ten-thousands in bits 16-19).
-std::uint32_t toPackedDecimal(std::uint32_t value);
-
 // Count form: the low 16 bits unsigned, no leading zeros, "0" for zero.
 // Writes at most five characters at `to`; gives how many.
 std::size_t putUnsigned(char* to, std::uint32_t value);
@@ -22,6 +19,5 @@ void putSigned6(char* to, std::uint32_t value);
 
 void appendUnsigned(std::string& out, std::uint32_t value);
 void appendSigned(std::string& out, std::uint32_t value);
-std::string formatSigned6(std::uint32_t value);
 
 }  // namespace facetor

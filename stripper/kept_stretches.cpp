@@ -1,4 +1,4 @@
-// The searches are sequential as the rules state them, but each search's
+// The searches are sequential as kept_stretches.h states them, but each search's
 // answer depends only on where it starts: a match of "3DFACE" at c depends
 // on the bytes from c on, so the first search from any position finds the
 // first of the matches at or after it, and the group codes searched from a
@@ -6,7 +6,7 @@
 // and where each face's searches end, are found first, a chunk of the text
 // to a thread; the walk that picks the faces actually met then only looks
 // them up. Near the end of the text, where a failed comparison can end a
-// search, the walk searches as the rules say.
+// search, the walk searches one search after another.
 #include "stripper/kept_stretches.h"
 
 #include <algorithm>

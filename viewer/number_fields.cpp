@@ -1,6 +1,6 @@
 #include "viewer/number_fields.h"
 
-#include "runtime/number_parse.h"
+#include <charconv>
 
 namespace facetor::viewer {
 
@@ -16,10 +16,11 @@ std::size_t digitRunLength(std::string_view text) {
     return length;
 }
 
-// The value of a run of at most five digits. The run is handed to the
-// shared parser bounded, so that nothing after it counts as a digit.
+// The value of a run of at most five decimal digits.
 std::uint32_t digitValue(std::string_view digits) {
-    return parseInteger(ScanText(digits), 0);
+    std::uint32_t value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
 }
 
 // The length of a leading run of digits whose value is at most `limit`,

@@ -1,4 +1,5 @@
-// Finding or appending a layer name; the table is small and searched in order.
+// Finding or appending a layer name: known names are found by a hash of
+// their bytes, new ones counted against the table's byte capacity.
 #include "converter/model/layer_table.h"
 
 #include "converter/model/messages.h"

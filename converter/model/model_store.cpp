@@ -81,23 +81,6 @@ void ModelStore::removeLastSurface() {
     surfaceCount = number;
 }
 
-std::optional<SurfaceRef> ModelStore::findSurfaceFrom(std::uint32_t bound) const {
-    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t best = kNone;
-    std::uint32_t bestEdge = 0;
-    // Downwards, equal numbers replacing the best: the edge kept is the
-    // lowest-indexed one that carries the best number.
-    for (std::uint32_t e = edgeCount(); e-- > 0;) {
-        const std::uint32_t number = edges[e].surface;
-        if (number >= bound && number <= best) {
-            best = number;
-            bestEdge = e;
-        }
-    }
-    if (best == kNone) return std::nullopt;
-    return SurfaceRef{best, bestEdge};
-}
-
 std::vector<std::uint32_t> ModelStore::firstEdges() const {
     constexpr std::uint32_t kUnset = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> first(surfaceCount, kUnset);
@@ -111,12 +94,6 @@ std::vector<std::uint32_t> ModelStore::firstEdges() const {
 void ModelStore::renumberSurfaces(const std::vector<std::uint32_t>& newNumbers) {
     for (Edge& edge : edges) {
         if (edge.surface < newNumbers.size()) edge.surface = newNumbers[edge.surface];
-    }
-}
-
-void ModelStore::replaceSurfaceNumber(std::uint32_t oldNumber, std::uint32_t newNumber) {
-    for (Edge& edge : edges) {
-        if (edge.surface == oldNumber) edge.surface = newNumber;
     }
 }
 

@@ -41,11 +41,6 @@ struct Edge {
     std::uint32_t layer = 0;    // index into the layer table
 };
 
-struct SurfaceRef {
-    std::uint32_t number;
-    std::uint32_t firstEdge;  // the lowest-indexed edge carrying the number
-};
-
 class ModelStore {
 public:
     ModelStore();
@@ -73,10 +68,6 @@ public:
     // is ignored), closing the gaps in their order, and renumbers the edges
     // to match.
     void keepPoints(const std::vector<bool>& keep);
-
-    // The smallest surface number not below `bound`, with its first edge.
-    std::optional<SurfaceRef> findSurfaceFrom(std::uint32_t bound) const;
-    void replaceSurfaceNumber(std::uint32_t oldNumber, std::uint32_t newNumber);
 
     // The first edge of every surface 0 to surfaceCount - 1 in one pass,
     // for surfaces numbered without gaps (as after the clean-up): entry s is

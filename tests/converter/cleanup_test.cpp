@@ -8,6 +8,9 @@
 namespace facetor {
 namespace {
 
+using testing::findSurfaceFrom;
+using testing::replaceSurfaceNumber;
+
 using testing::dumpModel;
 
 // A model with points 1 to `points` at (n, 0, 0) and the given rings.
@@ -42,8 +45,8 @@ TEST(RemoveUnusedPoints, ClosesGapsAndRenumbersEdges) {
 
 TEST(RenumberSurfaces, MakesNumbersConsecutive) {
     ModelStore model = modelWith(3, {{1}, {2}, {3}});
-    model.replaceSurfaceNumber(1, 7);
-    model.replaceSurfaceNumber(0, 4);
+    replaceSurfaceNumber(model, 1, 7);
+    replaceSurfaceNumber(model, 0, 4);
     renumberSurfaces(model);
     EXPECT_EQ(dumpModel(model), "p1 1 0 0\np2 2 0 0\np3 3 0 0\ns0 L0 3 n1,2,3 d4\ns1 L0 1 n1,2,3 d4\ns2 L0 2 n1,2,3 d4\n");
 

@@ -14,13 +14,16 @@
 namespace facetor {
 namespace {
 
+using testing::findSurfaceFrom;
+using testing::replaceSurfaceNumber;
+
 using testing::dumpModel;
 
 void literalRenumberSurfaces(ModelStore& model) {
     for (std::uint32_t bound = 0;; ++bound) {
-        const auto found = model.findSurfaceFrom(bound);
+        const auto found = findSurfaceFrom(model, bound);
         if (!found) return;
-        model.replaceSurfaceNumber(found->number, bound);
+        replaceSurfaceNumber(model, found->number, bound);
     }
 }
 
@@ -57,7 +60,7 @@ void literalSortSurfaces(ModelStore& model) {
     std::vector<std::uint32_t> order(count), firstEdge(count);
     for (std::uint32_t k = 0; k < count; ++k) {
         order[k] = k;
-        firstEdge[k] = model.findSurfaceFrom(k)->firstEdge;
+        firstEdge[k] = findSurfaceFrom(model, k)->firstEdge;
     }
     for (std::uint32_t i = 0; i + 1 < count; ++i) {
         for (std::uint32_t j = i + 1; j < count; ++j) {
@@ -67,8 +70,8 @@ void literalSortSurfaces(ModelStore& model) {
             }
         }
     }
-    for (std::uint32_t k = 0; k < count; ++k) model.replaceSurfaceNumber(order[k], k + 128000);
-    for (std::uint32_t k = 0; k < count; ++k) model.replaceSurfaceNumber(k + 128000, k);
+    for (std::uint32_t k = 0; k < count; ++k) replaceSurfaceNumber(model, order[k], k + 128000);
+    for (std::uint32_t k = 0; k < count; ++k) replaceSurfaceNumber(model, k + 128000, k);
 }
 
 ModelStore randomModel(std::mt19937& random) {
@@ -115,7 +118,7 @@ TEST(LiteralPasses, CleanUpAndOrderingAgree) {
         ASSERT_EQ(dumpModel(fast), dumpModel(literal)) << "ordering, round " << round;
 
         const std::vector<std::uint32_t> first = fast.firstEdges();
-        for (std::uint32_t s = 0; s < fast.surfaceCount; ++s) ASSERT_EQ(first[s], fast.findSurfaceFrom(s)->firstEdge);
+        for (std::uint32_t s = 0; s < fast.surfaceCount; ++s) ASSERT_EQ(first[s], findSurfaceFrom(fast, s)->firstEdge);
     }
 }
 

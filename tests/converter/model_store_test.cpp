@@ -12,6 +12,9 @@
 namespace facetor {
 namespace {
 
+using testing::findSurfaceFrom;
+using testing::replaceSurfaceNumber;
+
 using testing::dumpModel;
 
 TEST(PointPool, OriginIsIndexZeroAndRepeatsAreShared) {
@@ -86,20 +89,20 @@ TEST(ModelStore, SurfaceQueries) {
     model.addSurface(corners, 0, Plane{});                    // edges 0-2
     model.addSurface(std::span(corners).first(2), 0, Plane{});  // edges 3-4
     model.addSurface(std::span(corners).first(1), 0, Plane{});  // edge 5
-    model.replaceSurfaceNumber(1, 2);
-    model.replaceSurfaceNumber(2, 5);
+    replaceSurfaceNumber(model, 1, 2);
+    replaceSurfaceNumber(model, 2, 5);
     ASSERT_EQ(model.edges[5].surface, 5u);  // the last edge in use is replaced too
     model.edges[5].surface = 2;             // surfaces 0, 2 (edge 5) and 5 (edges 3-4)
 
-    const auto two = model.findSurfaceFrom(1);
+    const auto two = findSurfaceFrom(model, 1);
     ASSERT_TRUE(two);
     EXPECT_EQ(two->number, 2u);
     EXPECT_EQ(two->firstEdge, 5u);
-    const auto five = model.findSurfaceFrom(3);
+    const auto five = findSurfaceFrom(model, 3);
     ASSERT_TRUE(five);
     EXPECT_EQ(five->number, 5u);
     EXPECT_EQ(five->firstEdge, 3u);
-    EXPECT_FALSE(model.findSurfaceFrom(6));
+    EXPECT_FALSE(findSurfaceFrom(model, 6));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/model_dump.h"
+
 #include <string>
 #include <vector>
 
@@ -7,6 +9,9 @@
 
 namespace facetor {
 namespace {
+
+using testing::findSurfaceFrom;
+using testing::replaceSurfaceNumber;
 
 // Surfaces 0 to n-1, one edge each at point k+1, with the given planes.
 // Gives the old numbers in the order the writer emits them.
@@ -20,7 +25,7 @@ std::string orderOf(const std::vector<Plane>& planes, bool sort = true, bool* so
     if (sorted) *sorted = worked;
     std::string order;
     for (std::uint32_t s = 0; s < model.surfaceCount; ++s) {
-        order += std::to_string(model.edges[model.findSurfaceFrom(s)->firstEdge].from - 1);
+        order += std::to_string(model.edges[findSurfaceFrom(model, s)->firstEdge].from - 1);
     }
     return order;
 }

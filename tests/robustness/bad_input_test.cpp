@@ -28,7 +28,8 @@ const char* const kConverterMessages[] = {
     messages::kUnknownDxfParts, messages::kNothingInPlg, messages::kBadPlgFile,
 };
 
-// Converts `input` in memory and checks that the run ended as specified.
+// Converts `input` in memory and checks that the run ended cleanly: exit
+// status 0 or 1, and a fatal run with one of the documented messages.
 void expectOrderlyConversion(const std::string& input, const std::string& inputName,
                              const std::vector<std::string>& options = {}) {
     MemoryFileSystem files;

@@ -7,6 +7,23 @@
 namespace facetor {
 namespace {
 
+std::string formatSigned6(std::uint32_t value) {
+    char field[6];
+    putSigned6(field, value);
+    return std::string(field, 6);
+}
+
+// The low 16 bits as five packed decimal digits (ten-thousands in bits 16-19).
+std::uint32_t toPackedDecimal(std::uint32_t value) {
+    std::uint32_t n = value & 65535u;
+    std::uint32_t packed = 0;
+    for (std::uint32_t divisor : {10000u, 1000u, 100u, 10u}) {
+        packed = (packed << 4) | (n / divisor);
+        n %= divisor;
+    }
+    return (packed << 4) | n;
+}
+
 struct Signed6Case {
     std::uint32_t value;
     const char* field;

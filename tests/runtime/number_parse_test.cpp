@@ -55,39 +55,64 @@ TEST(ParseFixed16, StopsAtTheEndOfTheText) {
     EXPECT_EQ(parseFixed16(ScanText(backing.substr(0, 1)), 0), 65536);
 }
 
-// The steps exactly as the rules give them, one character at a time
-// through ScanText::at.
-std::int32_t literalParseFixed16(const ScanText& text, std::size_t p) {
-    const bool negative = text.at(p) == '-';
-    if (negative) ++p;
-    const std::uint32_t integerPart = parseShortInteger(text, p);
-    while (text.at(p) >= '0' && text.at(p) <= '9') ++p;
-    std::uint32_t value = integerPart << 16;
-    if (text.at(p) == '.') {
-        ++p;
-        std::uint32_t fraction = 0;
-        int digits = 0;
-        for (; digits < 5 && text.at(p) >= '0' && text.at(p) <= '9'; ++digits, ++p) fraction = fraction * 10 + (text.at(p) - 48u);
-        for (; digits < 5; ++digits) fraction *= 10;
-        value |= static_cast<std::uint32_t>(std::uint64_t{fraction} * 65536u / 100000u);
-        if ((value & 0xFFu) != 0) {
-            const std::uint32_t m = (value & 0x80000000u) ? 0u - value : value;
-            if ((std::uint64_t{m & 65535u} * 100000u / 65536u) % 10 != 0) value += 1;
-        }
-    }
-    return static_cast<std::int32_t>(negative ? 0u - value : value);
-}
+// A number made from its parts, and the value the parts give: the last
+// five integer digits as the whole part (wrapping at 16 bits), the first
+// five fraction digits padded to five, the fraction cut to 1/65536 and
+// raised by one where the low byte is not zero and its five decimals,
+// cut, do not end in 0. The value is worked out from the parts, not by
+// reading the text, so a fault in the reading cannot hide in both.
+struct NumberParts {
+    bool negative = false;
+    std::string integerDigits, fractionDigits;
+    bool point = false;
+    char after = '\0';  // a byte that ends the number: below '0', not '.'
 
-TEST(ParseFixed16, AgreesWithTheStepByStepRulesOnRandomText) {
+    std::string text() const {
+        std::string text = (negative ? "-" : "") + integerDigits;
+        if (point) text += "." + fractionDigits;
+        if (after != '\0') text += after;
+        return text;
+    }
+
+    std::int32_t value() const {
+        std::uint32_t whole = 0;
+        const std::size_t skip = integerDigits.size() > 5 ? integerDigits.size() - 5 : 0;
+        for (std::size_t k = skip; k < integerDigits.size(); ++k) whole = whole * 10 + static_cast<std::uint32_t>(integerDigits[k] - '0');
+        std::uint32_t value = whole << 16;
+        if (point) {
+            std::string five = fractionDigits.substr(0, 5);
+            five.resize(5, '0');
+            const std::uint64_t fraction = std::stoul(five) * std::uint64_t{65536} / 100000;
+            value += static_cast<std::uint32_t>(fraction);
+            if ((value & 0xFFu) != 0) {
+                const std::uint32_t magnitude = (whole & 0x8000u) != 0 ? 0u - value : value;
+                if (std::uint64_t{magnitude & 0xFFFFu} * 100000 / 65536 % 10 != 0) ++value;
+            }
+        }
+        return static_cast<std::int32_t>(negative ? 0u - value : value);
+    }
+};
+
+TEST(ParseFixed16, AgreesWithTheValueOfItsPartsOnRandomNumbers) {
     std::mt19937 random(2026);
-    static constexpr char kAlphabet[] = "0123456789012345678.-.-+ :AEZz\r\n\x7f\xe9";
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 1);  // includes the NUL
-    for (int round = 0; round < 200000; ++round) {
+    static constexpr char kEnds[] = " ,+-\t\r\n/";
+    const auto digits = [&random](std::size_t count) {
         std::string text;
-        for (std::size_t n = random() % 16; n > 0; --n) text.push_back(kAlphabet[pick(random)]);
-        const ScanText scan(text);
-        const std::size_t from = random() % (text.size() + 2);
-        ASSERT_EQ(parseFixed16(scan, from), literalParseFixed16(scan, from)) << '"' << text << "\" from " << from;
+        for (std::size_t k = 0; k < count; ++k) text.push_back(static_cast<char>('0' + random() % 10));
+        return text;
+    };
+    for (int round = 0; round < 200000; ++round) {
+        NumberParts parts;
+        parts.negative = random() % 3 == 0;
+        parts.integerDigits = digits(random() % 8);
+        parts.point = random() % 4 != 0;
+        parts.fractionDigits = digits(random() % 9);
+        parts.after = random() % 2 == 0 ? '\0' : kEnds[random() % (sizeof kEnds - 1)];
+        const std::string text = parts.text();
+        ASSERT_EQ(parseFixed16(ScanText(text), 0), parts.value()) << '"' << text << '"';
+        // In a longer text, from the number's position on.
+        const std::string within = "10 " + text + "\n 20";
+        ASSERT_EQ(parseFixed16(ScanText(within), 3), parts.value()) << '"' << within << '"';
     }
 }
 

@@ -4,6 +4,23 @@
 
 namespace facetor::testing {
 
+std::optional<SurfaceRef> findSurfaceFrom(const ModelStore& model, std::uint32_t bound) {
+    std::optional<SurfaceRef> best;
+    // Downwards, equal numbers replacing the best: the edge kept is the
+    // lowest-indexed one that carries the best number.
+    for (std::uint32_t e = model.edgeCount(); e-- > 0;) {
+        const std::uint32_t number = model.edges[e].surface;
+        if (number >= bound && (!best || number <= best->number)) best = SurfaceRef{number, e};
+    }
+    return best;
+}
+
+void replaceSurfaceNumber(ModelStore& model, std::uint32_t oldNumber, std::uint32_t newNumber) {
+    for (Edge& edge : model.edges) {
+        if (edge.surface == oldNumber) edge.surface = newNumber;
+    }
+}
+
 std::string dumpModel(const ModelStore& model) {
     std::ostringstream out;
     for (std::uint32_t n = 1; n <= model.pointCount(); ++n) {
@@ -11,7 +28,7 @@ std::string dumpModel(const ModelStore& model) {
         out << 'p' << n << ' ' << p.x << ' ' << p.y << ' ' << p.z << '\n';
     }
     for (std::uint32_t s = 0; s < model.surfaceCount; ++s) {
-        const auto found = model.findSurfaceFrom(s);
+        const auto found = findSurfaceFrom(model, s);
         if (!found || found->number != s) {
             out << 's' << s << " missing\n";
             continue;

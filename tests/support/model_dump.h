@@ -1,6 +1,7 @@
 // Test helpers: the model as text, and in-process runs of the converter.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,17 @@ namespace facetor::testing {
 // plane constant). Checks the ring invariants on the way and reports
 // a broken ring in the text.
 std::string dumpModel(const ModelStore& model);
+
+// A surface number and the lowest-indexed edge that carries it.
+struct SurfaceRef {
+    std::uint32_t number;
+    std::uint32_t firstEdge;
+};
+// The smallest surface number not below `bound`, with its first edge: the
+// search of the one-by-one clean-up and ordering rules.
+std::optional<SurfaceRef> findSurfaceFrom(const ModelStore& model, std::uint32_t bound);
+// Gives every edge numbered `oldNumber` the number `newNumber`.
+void replaceSurfaceNumber(ModelStore& model, std::uint32_t oldNumber, std::uint32_t newNumber);
 
 // A conversion over an input and materials text, console kept in `console`.
 struct TestConversion {
