@@ -5,37 +5,6 @@
 
 namespace facetor {
 
-// Line ends read as NUL, and no set holds either, so the raw bytes can be
-// tested as they stand.
-std::size_t skipTo(const ScanText& text, std::size_t position, const ByteSet& set) {
-    const unsigned char* bytes = text.bytes();
-    while (position < text.size() && !set.contains(bytes[position])) ++position;
-    return position < text.size() ? position : text.size();
-}
-
-std::size_t skipRun(const ScanText& text, std::size_t position, const ByteSet& set) {
-    position = skipTo(text, position, set);
-    const unsigned char* bytes = text.bytes();
-    while (position < text.size() && set.contains(bytes[position])) ++position;
-    return skipTo(text, position, set);
-}
-
-// Within the text the raw bytes serve: a word holds no line end, and a
-// line end, like the NUL it reads as, is below any limit a caller uses.
-bool matchesWordAt(const ScanText& text, std::string_view word, std::size_t start, unsigned char followLimit) {
-    if (start + word.size() < text.size()) {
-        const unsigned char* bytes = text.bytes() + start;
-        for (std::size_t k = 0; k < word.size(); ++k) {
-            if (static_cast<unsigned char>(word[k]) != foldCase(bytes[k])) return false;
-        }
-        return bytes[word.size()] < followLimit;
-    }
-    for (std::size_t k = 0; k < word.size(); ++k) {
-        if (static_cast<unsigned char>(word[k]) != foldCase(text.at(start + k))) return false;
-    }
-    return text.at(start + word.size()) < followLimit;
-}
-
 // Far from `end` no failure can end the search, so positions are passed
 // over in bulk to the next one where the word can begin (by its first
 // letter and the byte before it, or, for a group code, its first two

@@ -35,11 +35,21 @@ private:
 };
 
 // The first position at or after `position` whose byte is in `set`, or
-// the end of the text.
-std::size_t skipTo(const ScanText& text, std::size_t position, const ByteSet& set);
+// the end of the text. Line ends read as NUL, and no set holds either, so
+// the raw bytes can be tested as they stand.
+inline std::size_t skipTo(const ScanText& text, std::size_t position, const ByteSet& set) {
+    const unsigned char* bytes = text.bytes();
+    while (position < text.size() && !set.contains(bytes[position])) ++position;
+    return position < text.size() ? position : text.size();
+}
 // Passes one run of bytes of `set` at or after `position`: the start of
 // the run that follows it, or the end of the text.
-std::size_t skipRun(const ScanText& text, std::size_t position, const ByteSet& set);
+inline std::size_t skipRun(const ScanText& text, std::size_t position, const ByteSet& set) {
+    position = skipTo(text, position, set);
+    const unsigned char* bytes = text.bytes();
+    while (position < text.size() && set.contains(bytes[position])) ++position;
+    return skipTo(text, position, set);
+}
 
 // The readers' tokens: '-', '.', '#', the digits and every byte from 'A'
 // up; every other byte separates tokens.
@@ -74,6 +84,21 @@ inline std::optional<std::size_t> findWord(const ScanText& text, std::string_vie
 }
 
 // Whether `word` matches at `start`, followed by a byte below `followLimit`.
-bool matchesWordAt(const ScanText& text, std::string_view word, std::size_t start, unsigned char followLimit);
+// Within the text the raw bytes serve: a word holds no line end, and a
+// line end, like the NUL it reads as, is below any limit a caller uses.
+inline bool matchesWordAt(const ScanText& text, std::string_view word, std::size_t start,
+                          unsigned char followLimit) {
+    if (start + word.size() < text.size()) {
+        const unsigned char* bytes = text.bytes() + start;
+        for (std::size_t k = 0; k < word.size(); ++k) {
+            if (static_cast<unsigned char>(word[k]) != foldCase(bytes[k])) return false;
+        }
+        return bytes[word.size()] < followLimit;
+    }
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (static_cast<unsigned char>(word[k]) != foldCase(text.at(start + k))) return false;
+    }
+    return text.at(start + word.size()) < followLimit;
+}
 
 }  // namespace facetor
