@@ -4,7 +4,6 @@
 #include "converter/driver.h"
 
 #include <memory>
-#include <new>
 #include <optional>
 
 #include "converter/cleanup/cleanup.h"
@@ -206,20 +205,15 @@ private:
 
 int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console) {
     ConverterRun run(arguments, files, console);
-    std::string message;
-    try {
-        run.run();
+    const std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
+    if (!message) {
         console.warn(run.warnings());
         return 0;
-    } catch (const FatalError& error) {
-        message = error.what();
-    } catch (const std::bad_alloc&) {
-        message = messages::kNotEnoughMemory;
     }
     run.discardOutput();
     console.warn(run.warnings());
     console.print("\r\n");
-    console.print(message);
+    console.print(*message);
     console.print("\r\n");
     console.print(kUsageText);
     return 1;

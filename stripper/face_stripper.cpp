@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -63,18 +62,11 @@ private:
 
 int runStripper(const std::vector<std::string>& arguments, FileSystem& files, Console& console) {
     StripperRun run(arguments, files);
-    std::string message;
-    try {
-        run.run();
-        return 0;
-    } catch (const FatalError& error) {
-        message = error.what();
-    } catch (const std::bad_alloc&) {
-        message = messages::kNotEnoughMemory;
-    }
+    const std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
+    if (!message) return 0;
     run.discardOutput();
     console.print("\n\r");
-    console.print(message);
+    console.print(*message);
     console.print("\r\n");
     console.print("\n\rBye!\n\r");
     return 1;
