@@ -125,13 +125,13 @@ public:
     void run() {
         const auto inputName = tail_.getArgument(0);
         if (!inputName) fail(messages::kMissingFilename);
-        const LoadedFile input = loadOrFail(files_, *inputName, messages::kErrorOpeningFile);
+        input_ = loadOrFail(files_, *inputName, messages::kErrorOpeningFile);
+        const LoadedFile& input = input_;
 
         // An empty materials file counts as none.
-        LoadedFile materials;
-        if (const auto materialsName = tail_.getOptionValue('m')) {
-            materials = loadOrFail(files_, *materialsName, messages::kErrorLoadingMaterials);
-        }
+        const auto materialsName = tail_.getOptionValue('m');
+        if (materialsName) materials_ = loadOrFail(files_, *materialsName, messages::kErrorLoadingMaterials);
+        const LoadedFile& materials = materials_;
 
         const auto outputName = tail_.getArgument(1);
         if (!outputName) fail(messages::kMissingFilename);
@@ -178,6 +178,7 @@ public:
         RandomDigits random;
         const WriteResult written = writeObjectFile(model, conversion.layers, conversion.materials,
                                                     conversion.settings.outputNormals, *outputName, random);
+        if (const auto changed = changedInput()) throw FatalError(*changed);
         if (!output_->write(written.file) || !output_->commit()) fail(messages::kErrorWritingFile);
         output_.reset();
         console_.print("Done.\r\n");
@@ -186,6 +187,20 @@ public:
 
     // Warnings for standard error, given after the run however it ended.
     const std::string& warnings() const { return warnings_; }
+
+    // The read error of an input that changed while it was read (another
+    // program shortened it): whatever the run made of it is not kept.
+    std::optional<std::string> changedInput() {
+        if (input_.changed()) {
+            warnings_ += "facetor: '" + tail_.getArgument(0).value_or("") + "' changed while it was read\n";
+            return std::string(messages::kErrorOpeningFile);
+        }
+        if (materials_.changed()) {
+            warnings_ += "facetor: '" + tail_.getOptionValue('m').value_or("") + "' changed while it was read\n";
+            return std::string(messages::kErrorLoadingMaterials);
+        }
+        return std::nullopt;
+    }
 
     // The one place that decides what a failed run leaves on disk: nothing.
     void discardOutput() {
@@ -197,6 +212,7 @@ private:
     CommandTail tail_;
     FileSystem& files_;
     Console& console_;
+    LoadedFile input_, materials_;
     std::unique_ptr<OutputFile> output_;
     std::string warnings_;
 };
@@ -205,7 +221,11 @@ private:
 
 int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console) {
     ConverterRun run(arguments, files, console);
-    const std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
+    std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
+    // A run that failed on an input that changed under it reports that.
+    if (message && *message != messages::kErrorOpeningFile && *message != messages::kErrorLoadingMaterials) {
+        if (auto changed = run.changedInput()) message = std::move(changed);
+    }
     if (!message) {
         console.warn(run.warnings());
         return 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <span>
@@ -21,17 +22,24 @@ namespace facetor {
 class LoadedFile {
 public:
     LoadedFile() = default;
-    LoadedFile(std::shared_ptr<const void> owner, const unsigned char* bytes, std::size_t size)
-        : owner_(std::move(owner)), bytes_(bytes), size_(size) {}
+    // `changed`, where given, tells whether the file has changed under the
+    // bytes since they were loaded (a mapped file that shrank).
+    LoadedFile(std::shared_ptr<const void> owner, const unsigned char* bytes, std::size_t size,
+               std::function<bool()> changed = {})
+        : owner_(std::move(owner)), bytes_(bytes), size_(size), changed_(std::move(changed)) {}
 
     const unsigned char* bytes() const { return bytes_; }
     std::size_t size() const { return size_; }
     ScanText text() const { return {bytes_, size_}; }
+    // Whether the bytes may no longer be the file's: a tool asks before it
+    // keeps a result made from them.
+    bool changed() const { return changed_ && changed_(); }
 
 private:
     std::shared_ptr<const void> owner_;
     const unsigned char* bytes_ = nullptr;
     std::size_t size_ = 0;
+    std::function<bool()> changed_;
 };
 
 enum class LoadStatus { ok, cannotOpen, cannotRead, outOfMemory };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/file_system.h"
+#include "runtime/posix_mapping.h"
 
 namespace facetor {
 
@@ -217,13 +218,12 @@ LoadResult PosixFileSystem::load(const std::string& name) {
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || S_ISDIR(status.st_mode)) return {LoadStatus::cannotRead, {}};
     if (S_ISREG(status.st_mode) && status.st_size > 0) {
-        const auto size = static_cast<std::size_t>(status.st_size);
-        // Populated at once: the whole file is read anyway, and faulting it in
-        // page by page costs more.
-        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
-        if (mapped != MAP_FAILED) {
-            std::shared_ptr<const void> owner(mapped, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
-            return {LoadStatus::ok, LoadedFile(owner, static_cast<const unsigned char*>(mapped), size)};
+        try {
+            if (auto mapped = mapGuarded(fd.get(), static_cast<std::size_t>(status.st_size))) {
+                return {LoadStatus::ok, std::move(*mapped)};
+            }
+        } catch (const std::bad_alloc&) {
+            return {LoadStatus::outOfMemory, {}};
         }
     }
     return readWhole(fd.get());

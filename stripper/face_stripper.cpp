@@ -35,17 +35,25 @@ public:
         LoadResult input = files_.load(*inputName);
         if (input.status == LoadStatus::outOfMemory) throw FatalError(messages::kNotEnoughMemory);
         if (input.status != LoadStatus::ok) throw FatalError(messages::kErrorOpeningFile);
+        input_ = std::move(input.file);
 
         const auto outputName = tail_.getArgument(1);
         if (!outputName) throw FatalError(messages::kMissingFilename);
         output_ = files_.createOutput(*outputName);
         if (!output_) throw FatalError(messages::kErrorCreatingFile);
 
-        const ScanText text = input.file.text();
-        const std::vector<std::string_view> kept = keptStretches(text, defaultParallelism());
-        if (!output_->writePieces(kept) || !output_->commit()) throw FatalError(messages::kErrorWritingFile);
+        const std::vector<std::string_view> kept = keptStretches(input_.text(), defaultParallelism());
+        // The kept stretches are written straight from the input's bytes.
+        if (!output_->writePieces(kept)) throw FatalError(messages::kErrorWritingFile);
+        if (input_.changed()) throw FatalError(messages::kErrorOpeningFile);
+        if (!output_->commit()) throw FatalError(messages::kErrorWritingFile);
         output_.reset();
     }
+
+    // Whether the input changed while it was read (another program
+    // shortened it); what the run made of it is then not kept.
+    bool inputChanged() const { return input_.changed(); }
+    std::string inputName() const { return tail_.getArgument(0).value_or(""); }
 
     void discardOutput() {
         if (output_) output_->discard();
@@ -55,6 +63,7 @@ public:
 private:
     CommandTail tail_;
     FileSystem& files_;
+    LoadedFile input_;
     std::unique_ptr<OutputFile> output_;
 };
 
@@ -62,8 +71,12 @@ private:
 
 int runStripper(const std::vector<std::string>& arguments, FileSystem& files, Console& console) {
     StripperRun run(arguments, files);
-    const std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
+    std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
     if (!message) return 0;
+    if (run.inputChanged()) {
+        message = messages::kErrorOpeningFile;
+        console.warn("facestrip: '" + run.inputName() + "' changed while it was read\n");
+    }
     run.discardOutput();
     console.print("\n\r");
     console.print(*message);

@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <system_error>
 #include <thread>
 
 #include "runtime/fatal_error.h"
+#include "runtime/remembering_search.h"
 #include "runtime/text_search.h"
 
 namespace facetor {
@@ -38,22 +40,33 @@ constexpr bool isWordCharacter(unsigned char c) { return (c >= 0x1F && c <= 0x39
 constexpr ByteSet kWordCharacters{isWordCharacter};
 constexpr unsigned char kWordFollowLimit = '.';
 
-std::optional<std::size_t> findStripWord(const ScanText& text, std::string_view word, std::size_t from) {
-    return findWord(text, word, from, text.size(), kWordFollowLimit);
-}
+// The searches of one walk over the text. Each group code's last answer is
+// remembered, so that faces whose codes lie far away or are missing (a
+// drawing that writes its codes without the leading space) cost no more
+// than a pass over the text for each code.
+class FaceSearch {
+public:
+    explicit FaceSearch(const ScanText& text) : text_(text), search_(text, kWordFollowLimit) {}
 
-// Where copying resumes after the face whose "3DFACE" begins at `face`:
-// the name of the entity after the face's zero line; kIncomplete when a
-// group code is not found.
-std::size_t resumeAfterFace(const ScanText& text, std::size_t face) {
-    std::size_t position = face;
-    for (const std::string_view code : kFaceCodeList) {
-        const auto found = findStripWord(text, code, position);
-        if (!found) return kIncomplete;
-        position = *found;
+    std::optional<std::size_t> findFace(std::size_t from) { return search_.find(kFace, from); }
+
+    // Where copying resumes after the face whose "3DFACE" begins at `face`:
+    // the name of the entity after the face's zero line; kIncomplete when a
+    // group code is not found.
+    std::size_t resumeAfterFace(std::size_t face) {
+        std::size_t position = face;
+        for (const std::string_view code : kFaceCodeList) {
+            const auto found = search_.find(code, position);
+            if (!found) return kIncomplete;
+            position = *found;
+        }
+        return skipRun(text_, position, kWordCharacters);
     }
-    return skipRun(text, position, kWordCharacters);
-}
+
+private:
+    const ScanText& text_;
+    RememberingSearch search_;
+};
 
 struct Face {
     std::size_t begin;   // where "3DFACE" matches
@@ -62,38 +75,56 @@ struct Face {
 
 // Every face that begins in [from, to), in order.
 void findFaces(const ScanText& text, std::size_t from, std::size_t to, std::vector<Face>& faces) {
+    FaceSearch search(text);
     for (std::size_t position = from;;) {
-        const auto face = findStripWord(text, kFace, position);
+        const auto face = search.findFace(position);
         if (!face || *face >= to) return;
-        faces.push_back({*face, resumeAfterFace(text, *face)});
+        faces.push_back({*face, search.resumeAfterFace(*face)});
         position = *face + 1;
     }
 }
+
+// One chunk's search; running out of memory is kept for the thread that
+// joins it, since no exception may leave a thread.
+struct ChunkSearch {
+    std::vector<Face> faces;
+    std::exception_ptr failure;
+
+    void run(const ScanText& text, std::size_t from, std::size_t to) noexcept {
+        try {
+            findFaces(text, from, to, faces);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+};
 
 // Every face that begins below `limit`, a chunk of the text to a thread
 // where the text is large enough.
 std::vector<Face> indexFaces(const ScanText& text, std::size_t limit, Parallelism parallelism) {
     const std::size_t chunks =
         std::max<std::size_t>(1, std::min<std::size_t>(parallelism.threads, limit / std::max<std::size_t>(parallelism.minChunk, 1)));
-    std::vector<std::vector<Face>> found(chunks);
+    std::vector<ChunkSearch> found(chunks);
     const auto chunkBegin = [&](std::size_t k) { return limit / chunks * k; };
     const auto chunkEnd = [&](std::size_t k) { return k + 1 == chunks ? limit : chunkBegin(k + 1); };
+    const auto search = [&](std::size_t k) { found[k].run(text, chunkBegin(k), chunkEnd(k)); };
     std::vector<std::thread> threads;
+    threads.reserve(chunks);
     std::size_t started = 1;  // chunk 0 is this thread's
     try {
-        for (; started < chunks; ++started) {
-            const std::size_t k = started;
-            threads.emplace_back([&, k] { findFaces(text, chunkBegin(k), chunkEnd(k), found[k]); });
-        }
+        for (; started < chunks; ++started) threads.emplace_back(search, started);
     } catch (const std::system_error&) {
         // No more threads to be had: this thread takes the chunks left.
     }
-    findFaces(text, chunkBegin(0), chunkEnd(0), found[0]);
-    for (std::size_t k = started; k < chunks; ++k) findFaces(text, chunkBegin(k), chunkEnd(k), found[k]);
+    search(0);
+    for (std::size_t k = started; k < chunks; ++k) search(k);
     for (std::thread& thread : threads) thread.join();
 
-    std::vector<Face> faces = std::move(found[0]);
-    for (std::size_t k = 1; k < chunks; ++k) faces.insert(faces.end(), found[k].begin(), found[k].end());
+    for (const ChunkSearch& chunk : found) {
+        if (chunk.failure) std::rethrow_exception(chunk.failure);
+    }
+    std::vector<Face> faces = std::move(found[0].faces);
+    for (std::size_t k = 1; k < chunks; ++k) faces.insert(faces.end(), found[k].faces.begin(), found[k].faces.end());
     return faces;
 }
 
@@ -104,6 +135,7 @@ std::vector<std::string_view> keptStretches(const ScanText& text, Parallelism pa
     const std::size_t limit = text.size() > kFace.size() + 1 ? text.size() - kFace.size() - 1 : 0;
     const std::vector<Face> faces = indexFaces(text, limit, parallelism);
     std::size_t nextFace = 0;
+    FaceSearch walk(text);
 
     std::vector<std::string_view> kept;
     std::size_t position = 0;
@@ -113,8 +145,8 @@ std::vector<std::string_view> keptStretches(const ScanText& text, Parallelism pa
         std::optional<Face> face;
         if (nextFace < faces.size()) {
             face = faces[nextFace];
-        } else if (const auto late = findStripWord(text, kFace, std::max(position, limit))) {
-            face = Face{*late, resumeAfterFace(text, *late)};
+        } else if (const auto late = walk.findFace(std::max(position, limit))) {
+            face = Face{*late, walk.resumeAfterFace(*late)};
         }
         if (!face) {
             if (copyFrom < text.size()) kept.push_back(text.slice(copyFrom, text.size()));

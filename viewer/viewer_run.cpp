@@ -20,17 +20,22 @@ std::string drawFile(const std::string& inputName, const std::string& outputName
     const LoadResult input = files.load(inputName);
     switch (input.status) {
         case LoadStatus::ok: break;
-        case LoadStatus::outOfMemory: throw FatalError("not enough memory to read " + inputName);
-        case LoadStatus::cannotRead: throw FatalError("cannot read " + inputName);
-        case LoadStatus::cannotOpen: throw FatalError("cannot open " + inputName);
+        case LoadStatus::outOfMemory: throw FatalError("not enough memory to read '" + inputName + "'");
+        case LoadStatus::cannotRead: throw FatalError("cannot read '" + inputName + "'");
+        case LoadStatus::cannotOpen: throw FatalError("cannot open '" + inputName + "'");
     }
     if (files.sameFile(inputName, outputName)) {
         throw FatalError("the picture " + outputName + " would replace the object file");
     }
     const std::string_view text = input.file.text().slice(0, input.file.size());
+    const auto changed = [&] { return FatalError("'" + inputName + "' changed while it was read"); };
     try {
-        return drawPicture(readObjectFile(text));
+        std::string picture = drawPicture(readObjectFile(text));
+        if (input.file.changed()) throw changed();
+        return picture;
     } catch (const ObjectFileError& error) {
+        // What another program's shortening of the file did is no fault of it.
+        if (input.file.changed()) throw changed();
         throw FatalError(inputName + ":" + std::to_string(error.line) + ": " + error.what());
     }
 }
@@ -51,10 +56,10 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
     try {
         const std::string picture = drawFile(arguments[0], outputName, files);
         const std::unique_ptr<OutputFile> output = files.createOutput(outputName);
-        if (!output) throw FatalError("cannot create " + outputName);
+        if (!output) throw FatalError("cannot create '" + outputName + "'");
         if (!output->write(picture) || !output->commit()) {
             output->discard();
-            throw FatalError("cannot write " + outputName);
+            throw FatalError("cannot write '" + outputName + "'");
         }
         return 0;
     } catch (const FatalError& error) {

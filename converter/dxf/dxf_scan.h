@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "runtime/number_parse.h"
 #include "runtime/scan_text.h"
+#include "runtime/remembering_search.h"
 #include "runtime/text_search.h"
 
 namespace facetor {
@@ -25,16 +25,11 @@ inline std::optional<std::size_t> findKeyword(const ScanText& text, std::string_
     return findWord(text, keyword, from, end, kKeywordFollowLimit);
 }
 
-// The shared reading position of a reader pass, with the searches it makes.
-//
-// The readers search again and again from positions that only move
-// forward, often for a match that lies beyond the next few searches (a
-// header group, the next VERTEX). Each keyword's last answer is kept and
-// given again while it still holds, so a pass costs time in proportion to
-// the text, not to the text times the number of searches.
+// The shared reading position of a reader pass, with the searches it
+// makes, each keyword's last answer remembered.
 class DxfScanner {
 public:
-    explicit DxfScanner(ScanText scanText) : text(scanText) {}
+    explicit DxfScanner(ScanText scanText) : text(scanText), search_(scanText, kKeywordFollowLimit) {}
 
     ScanText text;
     std::size_t cursor = 0;
@@ -53,13 +48,7 @@ public:
     std::optional<Fixed16> readGroupValue(std::string_view code, std::size_t end);
 
 private:
-    struct Answer {
-        std::string_view keyword;
-        std::size_t from, end;
-        std::optional<std::size_t> match;
-        std::size_t stop;  // where a search without a match gave up
-    };
-    std::vector<Answer> answers_;
+    RememberingSearch search_;
 };
 
 }  // namespace facetor

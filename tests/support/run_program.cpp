@@ -14,7 +14,7 @@
 namespace facetor::testing {
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& directory) {
+                         const std::string& directory, const RunOptions& options) {
     // Output goes to files so that large outputs cannot block the child.
     TemporaryDirectory capture;
     const std::string outPath = capture / "stdout";
@@ -30,6 +30,10 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        for (const auto& [resource, limit] : options.limits) {
+            const rlimit value{limit, limit};
+            if (::setrlimit(resource, &value) != 0) ::_exit(126);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -37,11 +41,13 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
+    if (options.whileRunning) options.whileRunning(child);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
     }
     ProgramResult result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.out = readFile(outPath);
     result.err = readFile(errPath);
     return result;

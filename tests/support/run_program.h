@@ -1,20 +1,33 @@
 // Runs one of the built programs as a separate process, as a user would.
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace facetor::testing {
 
 struct ProgramResult {
     int status = -1;  // exit status, or -1 if the program did not exit normally
+    int signal = 0;   // the signal that ended it, if one did
     std::string out;
     std::string err;
 };
 
+struct RunOptions {
+    // Resource limits (RLIMIT_...) set in the program's process.
+    std::vector<std::pair<int, rlim_t>> limits;
+    // Called with the program's process id while it runs, before the wait.
+    std::function<void(pid_t)> whileRunning;
+};
+
 // Runs `program` with `arguments` in `directory`, with no standard input.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& directory);
+                         const std::string& directory, const RunOptions& options = {});
 
 std::string readFile(const std::string& path);
 // Equal, but that a '#' in `expected` stands for any digit (random digits).

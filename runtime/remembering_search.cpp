@@ -1,0 +1,54 @@
+// Searches with remembered answers.
+#include "runtime/remembering_search.h"
+
+namespace facetor {
+
+std::optional<std::size_t> RememberingSearch::find(std::string_view word, std::size_t from, std::size_t end) {
+    // Many searches start on the word they look for (a reader's next group
+    // code after a value): that is the first match, whatever was remembered.
+    if (from < end && matchesWordAt(text_, word, from, followLimit_)) return from;
+    // Callers pass literals: the same text at the same address, found
+    // without comparing bytes. Each word has one entry, so the first that
+    // matches is the one.
+    Answer* answer = nullptr;
+    for (Answer& known : answers_) {
+        if (known.word.data() == word.data() && known.word.size() == word.size()) {
+            answer = &known;
+            break;
+        }
+    }
+    if (answer == nullptr) {
+        for (Answer& known : answers_) {
+            if (known.word == word) {
+                answer = &known;
+                break;
+            }
+        }
+    }
+    if (answer != nullptr && from >= answer->from) {
+        // A match found from an earlier position is the first one from any
+        // position up to it, for the same end or a later one, or for any end
+        // that the comparisons before it could not reach.
+        if (answer->match && from <= *answer->match &&
+            (end >= answer->end || *answer->match + word.size() + 1 < end)) {
+            return answer->match;
+        }
+        // A search that gave up did so at the same place from any position
+        // up to it, for the same end.
+        if (!answer->match && end == answer->end && from <= answer->stop) return std::nullopt;
+    }
+    const WordSearch result = searchWord(text_, word, from, end, followLimit_);
+    // Field by field: a whole new entry built and copied in costs more than
+    // the search itself on short hops.
+    if (answer == nullptr) answer = &answers_.emplace_back();
+    answer->word = word;
+    answer->from = from;
+    answer->end = end;
+    answer->match = result.match;
+    answer->stop = result.stop;
+    // The answer is given from the result, not read back from the entry
+    // just written.
+    return result.match;
+}
+
+}  // namespace facetor
