@@ -81,17 +81,35 @@ public:
     virtual bool sameFile(const std::string& first, const std::string& second) { return first == second; }
 };
 
+struct PosixFileOptions {
+    // Where the system names the process's descriptors as links.
+    std::string descriptorLinks = "/proc/self/fd/";
+    // Whether outputs may be written to unnamed temporaries (O_TMPFILE).
+    bool unnamedTemporaries = true;
+};
+
 // Files on a POSIX system. A regular output (or a name not yet taken) is
 // written to an unnamed temporary file in the target's directory and renamed
 // over the target on commit, so a failed or killed run leaves the old file
-// whole; a symbolic link is followed, and a replaced file keeps its
-// permission bits. An output that exists and is not a regular file (a
-// device, a FIFO) is written directly.
+// whole; where the file system has no unnamed temporaries a named one
+// (".NAME.PID.N.tmp") is used and removed on failure and on SIGTERM, SIGINT
+// and SIGHUP. A symbolic link is followed (a loop cannot be created), and a
+// replaced file keeps its permission bits and, where the runner may set
+// them, its owner and group. An output that exists and is not a regular
+// file (a device, a FIFO), or that names one of the process's own
+// descriptors (/dev/stdout), is written directly. Inputs are mapped where
+// they can be, guarded against the file shrinking under the mapping.
+// Making one installs the process's handlers for SIGBUS, SIGXFSZ (ignored:
+// a write past the size limit fails) and the ending signals.
 class PosixFileSystem final : public FileSystem {
 public:
+    explicit PosixFileSystem(PosixFileOptions options = {});
     LoadResult load(const std::string& name) override;
     std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
     bool sameFile(const std::string& first, const std::string& second) override;
+
+private:
+    PosixFileOptions options_;
 };
 
 // Files in memory, for tests and fuzzers. A name listed in `unreadable`

@@ -10,10 +10,13 @@
 #include <cerrno>
 #include <climits>
 #include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/file_system.h"
 #include "runtime/posix_mapping.h"
+#include "runtime/posix_signals.h"
 
 namespace facetor {
 
@@ -35,7 +38,10 @@ public:
         fd_ = -1;
         return ok;
     }
-    void reset() { close(); }
+    void reset(int fd = -1) {
+        close();
+        fd_ = fd;
+    }
 
 private:
     int fd_;
@@ -106,20 +112,48 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string resolvedLink(const std::string& path, const std::string& target) {
+    return target[0] == '/' ? target : directoryOf(path).append("/").append(target);
+}
+
+// The process's own descriptor that `path` names (/dev/stdout,
+// /proc/self/fd/3, a link to one of them), or -1. Such a name must be
+// written through the descriptor: the link that the system shows for it
+// leads to the file behind it, which a rename would replace (or, for a
+// deleted file, create anew).
+int descriptorNamed(std::string path) {
+    static const std::string prefixes[] = {"/proc/self/fd/", "/proc/thread-self/fd/", "/dev/fd/",
+                                           "/proc/" + std::to_string(::getpid()) + "/fd/"};
+    for (int depth = 0; depth < 40; ++depth) {
+        for (const std::string& prefix : prefixes) {
+            if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+            const std::string digits = path.substr(prefix.size());
+            if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+            const int fd = std::stoi(digits);
+            return ::fcntl(fd, F_GETFD) == -1 ? -1 : fd;
+        }
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return -1;
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
+        if (length <= 0) return -1;
+        path = resolvedLink(path, std::string(target.data(), static_cast<std::size_t>(length)));
+    }
+    return -1;
+}
+
 // The file a name finally stands for, following symbolic links (also one
-// that points to a file not yet there).
-std::string followLinks(std::string path) {
+// that points to a file not yet there); none for a loop.
+std::optional<std::string> followLinks(std::string path) {
     for (int depth = 0; depth < 40; ++depth) {
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
         std::vector<char> target(PATH_MAX + 1);
         const ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
         if (length <= 0) return path;
-        std::string next(target.data(), static_cast<std::size_t>(length));
-        if (next[0] != '/') next = directoryOf(path).append("/").append(next);
-        path = std::move(next);
+        path = resolvedLink(path, std::string(target.data(), static_cast<std::size_t>(length)));
     }
-    return path;
+    return std::nullopt;
 }
 
 mode_t currentUmask() {
@@ -128,20 +162,65 @@ mode_t currentUmask() {
     return mask;
 }
 
+// ".NAME.PID.N.tmp" beside the target: the name tells a user whose it was.
+// The target's name is cut so that the temporary's always fits the
+// system's 255 bytes for one name.
 std::string uniqueTemporaryName(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     const auto slash = target.rfind('/');
     const std::string directory = (slash == std::string::npos) ? "" : target.substr(0, slash + 1);
     const std::string base = (slash == std::string::npos) ? target : target.substr(slash + 1);
-    return directory + "." + base + "." + std::to_string(::getpid()) + "." +
+    return directory + "." + base.substr(0, 100) + "." + std::to_string(::getpid()) + "." +
            std::to_string(counter++) + ".tmp";
+}
+
+// Creates a new named temporary beside `target`; -1 when none can be made.
+int createNamedTemporary(const std::string& target, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = uniqueTemporaryName(target);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The bytes of `from`, from its start, appended to `to`.
+bool copyContents(int from, int to) {
+    std::vector<unsigned char> buffer(1 << 16);
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!writeAll(to, buffer.data(), static_cast<std::size_t>(got))) return false;
+        offset += got;
+    }
+}
+
+// What a replaced file had: its permission bits, owner and group.
+struct Keep {
+    mode_t mode;
+    bool owner = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+// The kept owner where the runner may set it (root, or a group of its
+// own), then the permission bits, which a change of owner may clear.
+void applyKept(int fd, const Keep& keep) {
+    if (keep.owner && ::fchown(fd, keep.uid, keep.gid) != 0) {
+        // Not allowed: the new file is the runner's.
+    }
+    ::fchmod(fd, keep.mode);
 }
 
 // Written to a temporary in the target's directory, renamed over it on commit.
 class ReplacingOutput final : public OutputFile {
 public:
-    ReplacingOutput(std::string target, int fd, std::string namedTemporary)
-        : target_(std::move(target)), fd_(fd), namedTemporary_(std::move(namedTemporary)) {}
+    ReplacingOutput(std::string target, int fd, std::string namedTemporary, Keep keep, const PosixFileOptions& options)
+        : target_(std::move(target)), fd_(fd), keep_(keep), options_(options) {
+        if (!namedTemporary.empty()) nameTemporary(std::move(namedTemporary));
+    }
     ~ReplacingOutput() override { discard(); }
 
     bool write(const unsigned char* bytes, std::size_t size) override {
@@ -156,38 +235,65 @@ public:
         if (namedTemporary_.empty() && !linkUnnamed()) return false;
         if (!fd_.close()) return false;
         if (::rename(namedTemporary_.c_str(), target_.c_str()) != 0) return false;
-        namedTemporary_.clear();
+        forgetName();
         return true;
     }
 
     void discard() override {
         fd_.reset();
         if (!namedTemporary_.empty()) ::unlink(namedTemporary_.c_str());
-        namedTemporary_.clear();
+        forgetName();
     }
 
 private:
+    void nameTemporary(std::string name) {
+        namedTemporary_ = std::move(name);
+        signalSlot_ = rememberTemporary(namedTemporary_);
+    }
+    void forgetName() {
+        forgetTemporary(signalSlot_);
+        signalSlot_ = -1;
+        namedTemporary_.clear();
+    }
+
     // An unnamed temporary (O_TMPFILE) gets a name only now, just before the
-    // rename, so a run killed while writing leaves nothing behind.
+    // rename, so a run killed while writing leaves nothing behind. It is
+    // linked by its descriptor's name under /proc; without /proc, by the
+    // descriptor itself (allowed to privileged runs); else its bytes are
+    // copied into a named temporary.
     bool linkUnnamed() {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+        const std::string self = options_.descriptorLinks + std::to_string(fd_.get());
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = uniqueTemporaryName(target_);
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                namedTemporary_ = std::move(name);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                ::linkat(fd_.get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+                nameTemporary(std::move(name));
                 return true;
             }
-            if (errno != EEXIST) return false;
+            if (errno != EEXIST) return copyToNamed();
         }
         return false;
+    }
+
+    bool copyToNamed() {
+        std::string name;
+        FileDescriptor copy(createNamedTemporary(target_, name));
+        if (!copy.valid()) return false;
+        nameTemporary(name);
+        applyKept(copy.get(), keep_);
+        return copyContents(fd_.get(), copy.get()) && copy.close();
     }
 
     std::string target_;
     FileDescriptor fd_;
     std::string namedTemporary_;  // empty while the temporary has no name
+    int signalSlot_ = -1;
+    Keep keep_;
+    const PosixFileOptions& options_;
 };
 
-// A device or FIFO: written as it goes, nothing to rename.
+// A device, a FIFO or one of the process's own descriptors: written as it
+// goes, nothing to rename.
 class DirectOutput final : public OutputFile {
 public:
     explicit DirectOutput(int fd) : fd_(fd) {}
@@ -229,9 +335,20 @@ LoadResult PosixFileSystem::load(const std::string& name) {
     return readWhole(fd.get());
 }
 
+PosixFileSystem::PosixFileSystem(PosixFileOptions options) : options_(std::move(options)) {
+    installMappingGuard();
+    installOutputSignals();
+}
+
 std::unique_ptr<OutputFile> PosixFileSystem::createOutput(const std::string& name) {
+    if (const int descriptor = descriptorNamed(name); descriptor >= 0) {
+        const int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) return nullptr;
+        return std::make_unique<DirectOutput>(fd);
+    }
     struct stat status {};
     const bool exists = ::stat(name.c_str(), &status) == 0;
+    if (!exists && errno == ELOOP) return nullptr;
     if (exists && !S_ISREG(status.st_mode)) {
         if (S_ISDIR(status.st_mode)) return nullptr;
         const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
@@ -239,23 +356,22 @@ std::unique_ptr<OutputFile> PosixFileSystem::createOutput(const std::string& nam
         return std::make_unique<DirectOutput>(fd);
     }
 
-    const std::string target = followLinks(name);
-    const mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~currentUmask());
-    const std::string directory = directoryOf(target);
-
-    int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    std::string namedTemporary;
-    if (fd < 0) {
-        // No unnamed temporaries here: a named one, removed on failure.
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            namedTemporary = uniqueTemporaryName(target);
-            fd = ::open(namedTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd < 0 && errno != EEXIST) return nullptr;
-        }
-        if (fd < 0) return nullptr;
+    const std::optional<std::string> target = followLinks(name);
+    if (!target) return nullptr;
+    Keep keep{exists ? (status.st_mode & 07777) : (0666 & ~currentUmask())};
+    if (exists) {
+        keep.owner = status.st_uid != ::geteuid() || status.st_gid != ::getegid();
+        keep.uid = status.st_uid;
+        keep.gid = status.st_gid;
     }
-    ::fchmod(fd, mode);
-    return std::make_unique<ReplacingOutput>(target, fd, namedTemporary);
+
+    int fd = options_.unnamedTemporaries ? ::open(directoryOf(*target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    std::string namedTemporary;
+    // No unnamed temporaries here: a named one, removed on failure.
+    if (fd < 0) fd = createNamedTemporary(*target, namedTemporary);
+    if (fd < 0) return nullptr;
+    applyKept(fd, keep);
+    return std::make_unique<ReplacingOutput>(*target, fd, namedTemporary, keep, options_);
 }
 
 }  // namespace facetor

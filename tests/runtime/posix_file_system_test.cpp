@@ -1,10 +1,14 @@
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -114,6 +118,117 @@ TEST_F(PosixFileSystemTest, SymbolicLinkIsFollowed) {
 TEST_F(PosixFileSystemTest, UncreatableOutputs) {
     EXPECT_EQ(files_.createOutput(path("missing/out.inc")), nullptr);
     EXPECT_EQ(files_.createOutput(directory_.string()), nullptr);
+    // Symbolic-link loops: nothing is created and the links stay.
+    fs::create_symlink("self", path("self"));
+    fs::create_symlink("b", path("a"));
+    fs::create_symlink("a", path("b"));
+    for (const char* name : {"self", "a"}) {
+        EXPECT_EQ(files_.createOutput(path(name)), nullptr) << name;
+        EXPECT_TRUE(fs::is_symlink(path(name))) << name;
+    }
+    EXPECT_EQ(entries(), 3u);
+}
+
+// A complete output, then the directory holds the target alone.
+void expectWritten(PosixFileSystem& files, const std::string& name, std::size_t entriesAfter,
+                   const std::function<std::size_t()>& entries) {
+    auto output = files.createOutput(name);
+    ASSERT_NE(output, nullptr) << name;
+    ASSERT_TRUE(output->write("new text")) << name;
+    ASSERT_TRUE(output->commit()) << name;
+    std::ifstream in(name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new text") << name;
+    EXPECT_EQ(entries(), entriesAfter) << name;
+}
+
+TEST_F(PosixFileSystemTest, OutputsThatEveryFileSystemCanTake) {
+    const auto count = [this] { return entries(); };
+    // A name of 250 bytes: its temporary must still fit 255.
+    expectWritten(files_, path(std::string(246, 'a') + ".inc"), 1, count);
+    // Without /proc (a container, a chroot): linked without it, or copied.
+    PosixFileSystem withoutProc(PosixFileOptions{"/nonexistent/fd/", true});
+    put(path("old.inc"), "old");
+    expectWritten(withoutProc, path("old.inc"), 2, count);
+    // Without unnamed temporaries (FUSE, network file systems).
+    PosixFileSystem named(PosixFileOptions{"/proc/self/fd/", false});
+    expectWritten(named, path("named.inc"), 3, count);
+    {
+        auto output = named.createOutput(path("dropped.inc"));
+        ASSERT_NE(output, nullptr);
+        output->write("partial");
+        EXPECT_EQ(entries(), 4u);  // the named temporary
+    }
+    EXPECT_EQ(entries(), 3u);
+}
+
+TEST_F(PosixFileSystemTest, EndingSignalRemovesANamedTemporary) {
+    put(path("out.inc"), "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PosixFileSystem named(PosixFileOptions{"/proc/self/fd/", false});
+        auto output = named.createOutput(path("out.inc"));
+        if (!output || !output->write("partial")) ::_exit(2);
+        ::raise(SIGTERM);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(get(path("out.inc")), "old");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(PosixFileSystemTest, TheProcesssOwnDescriptorsAreWrittenThrough) {
+    // Opened for appending, as a shell's >> does: the text goes to its end
+    // and the file is the same file afterwards.
+    put(path("log.txt"), "log\n");
+    const int fd = ::open(path("log.txt").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    struct stat before {}, after {};
+    ::fstat(fd, &before);
+    for (const std::string& name : {"/proc/self/fd/" + std::to_string(fd), "/dev/fd/" + std::to_string(fd)}) {
+        auto output = files_.createOutput(name);
+        ASSERT_NE(output, nullptr) << name;
+        ASSERT_TRUE(output->write("x")) << name;
+        ASSERT_TRUE(output->commit()) << name;
+    }
+    ::fstat(fd, &after);
+    ::close(fd);
+    EXPECT_EQ(get(path("log.txt")), "log\nxx");
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(entries(), 1u);
+    EXPECT_EQ(files_.createOutput("/proc/self/fd/987654"), nullptr);  // not open
+}
+
+TEST_F(PosixFileSystemTest, ReplacedFileKeepsItsOwnerWhereTheRunnerMay) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+    put(path("out.inc"), "old");
+    ASSERT_EQ(::chown(path("out.inc").c_str(), 1234, 4321), 0);
+    expectWritten(files_, path("out.inc"), 1, [this] { return entries(); });
+    struct stat status {};
+    ASSERT_EQ(::stat(path("out.inc").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 1234u);
+    EXPECT_EQ(status.st_gid, 4321u);
+}
+
+TEST_F(PosixFileSystemTest, AnInputThatShrinksWhileMappedReadsAsZerosAndSaysSo) {
+    for (const std::size_t keep : {std::size_t{0}, std::size_t{8192}}) {
+        put(path("big.txt"), std::string(std::size_t{4} << 20, 'x'));
+        const LoadResult input = files_.load(path("big.txt"));
+        ASSERT_EQ(input.status, LoadStatus::ok);
+        EXPECT_FALSE(input.file.changed());
+        ASSERT_EQ(::truncate(path("big.txt").c_str(), static_cast<off_t>(keep)), 0);
+        std::size_t kept = 0, zeros = 0;
+        for (std::size_t k = 0; k < input.file.size(); ++k) {
+            const unsigned char byte = input.file.bytes()[k];
+            kept += byte == 'x' ? 1 : 0;
+            zeros += byte == 0 ? 1 : 0;
+        }
+        EXPECT_TRUE(input.file.changed()) << keep;
+        EXPECT_EQ(kept, keep);
+        EXPECT_EQ(kept + zeros, input.file.size());
+    }
 }
 
 TEST_F(PosixFileSystemTest, DevicesAreWrittenDirectly) {
