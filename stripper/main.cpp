@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
     const int status = facetor::runStripper(arguments, files, console);
     std::fwrite(console.out.data(), 1, console.out.size(), stdout);
     std::fflush(stdout);
+    std::fwrite(console.err.data(), 1, console.err.size(), stderr);
     return status;
 }

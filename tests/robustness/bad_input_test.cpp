@@ -170,6 +170,16 @@ TEST(BadInput, ManyEntitiesBeforeAFarGroupStayLinear) {
     for (int i = 0; i < 2999; ++i) mesh += " 71\n1\n 72\n1\n";
     mesh += std::string(2000000, 'x') + "\n 0\nVERTEX\n";
     ASSERT_NO_FATAL_FAILURE(expectOrderlyConversion(mesh, "in.dxf"));
+    // Faces whose group codes have no leading space, so that facestrip's
+    // searches for " 8" find nothing: once per code, not once per face.
+    std::string unspaced;
+    for (int i = 0; i < 160000; ++i) {
+        unspaced += "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(expectOrderlyStripping(unspaced));
+    std::string faceNames;
+    for (int i = 0; i < 1200000; ++i) faceNames += "3DFACE\n";
+    ASSERT_NO_FATAL_FAILURE(expectOrderlyStripping(faceNames));
 }
 
 }  // namespace
