@@ -96,6 +96,7 @@ Settings readSettings(const CommandTail& tail) {
     settings.negateY = !tail.hasOption('q');
     settings.outputNormals = tail.hasOption('n');
     settings.groupPairs = tail.hasOption('g');
+    settings.meshUpAxis = tail.getOptionValue('a').value_or("");
     return settings;
 }
 
@@ -119,8 +120,9 @@ void warnWrapped(Console& console, std::uint32_t wrapped) {
 
 class ConverterRun {
 public:
-    ConverterRun(const std::vector<std::string>& arguments, FileSystem& files, Console& console)
-        : tail_(CommandTail::fromArguments(arguments)), files_(files), console_(console) {}
+    ConverterRun(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
+                 const MeshReader* meshes)
+        : tail_(CommandTail::fromArguments(arguments)), files_(files), console_(console), meshes_(meshes) {}
 
     void run() {
         const auto inputName = tail_.getArgument(0);
@@ -140,11 +142,12 @@ public:
 
         const Settings settings = readSettings(tail_);
         const bool plg = isPlgInput(*inputName);
+        const bool mesh = !plg && meshes_ != nullptr && meshes_->readsName(*inputName);
         // With -g a PLG file loses its '#' comments first (blanked, so that
         // every other byte keeps its place).
         const std::string uncommented = (plg && settings.groupPairs) ? withoutPlgComments(input.text()) : std::string();
         const ScanText inputText = (plg && settings.groupPairs) ? ScanText(uncommented) : input.text();
-        if (!plg && !settings.groupPairs && looksLikeNewerDrawing(inputText)) {
+        if (!plg && !mesh && !settings.groupPairs && looksLikeNewerDrawing(inputText)) {
             warnings_ += "Warning: this drawing comes from a newer CAD program; if layers or corners look wrong, "
                          "convert it with -g.\n";
         }
@@ -157,6 +160,12 @@ public:
         if (plg) {
             readPlgFile(conversion);
             if (conversion.model.surfaceCount == 0) fail(messages::kNothingInPlg);
+        } else if (mesh) {
+            meshes_->read(conversion, *inputName, files_);
+            if (conversion.model.surfaceCount == 0) {
+                console_.warn("facetor: no surface is left of '" + *inputName + "' (-l keeps the listed layers only)\n");
+                fail(messages::kBadMeshFile);
+            }
         } else {
             if (settings.groupPairs) {
                 readDrawingAsPairs(conversion);
@@ -212,6 +221,7 @@ private:
     CommandTail tail_;
     FileSystem& files_;
     Console& console_;
+    const MeshReader* meshes_;
     LoadedFile input_, materials_;
     std::unique_ptr<OutputFile> output_;
     std::string warnings_;
@@ -219,8 +229,9 @@ private:
 
 }  // namespace
 
-int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console) {
-    ConverterRun run(arguments, files, console);
+int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
+                 const MeshReader* meshes) {
+    ConverterRun run(arguments, files, console, meshes);
     std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
     // A run that failed on an input that changed under it reports that.
     if (message && *message != messages::kErrorOpeningFile && *message != messages::kErrorLoadingMaterials) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/model/mesh_reader.h"
 #include "converter/model/settings.h"
 #include "runtime/command_line.h"
 #include "runtime/console.h"
@@ -21,6 +22,8 @@ Settings readSettings(const CommandTail& tail);
 // Runs one conversion with the arguments after the program name. Gives the
 // exit status: 0 on success, 1 after a fatal error (the output then stays
 // as it was).
-int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console);
+// A mesh file is read by `meshes` where the program has a mesh reader.
+int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
+                 const MeshReader* meshes = nullptr);
 
 }  // namespace facetor

@@ -1,14 +1,16 @@
-// facetor: converts a drawing (DXF) or polygon file (.PLG) into an object
-// include file.
+// facetor: converts a drawing (DXF), a polygon file (.PLG) or a mesh file
+// into an object include file. Mesh files are read by facetor-mesh.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "converter/driver.h"
+#include "converter/mesh_program.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (facetor::mayBeMeshFile(arguments)) facetor::runMeshProgram(argv);
     facetor::PosixFileSystem files;
     facetor::Console console;
     const int status = facetor::runConverter(arguments, files, console);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/decimal_number.h"
 #include "runtime/number_parse.h"
 #include "runtime/scan_text.h"
 
@@ -38,13 +39,5 @@ private:
 
 // The value of a pair with the spaces around it left out.
 std::string_view trimmedValue(const ScanText& text, const GroupPair& pair);
-
-// A number in any decimal form (exponents included) as the Fixed16 value
-// that the default parser gives for the same number written as plain
-// decimal text: "8.23903e-006" reads as 0.00000823903 would.
-Fixed16 parseDecimalFixed16(std::string_view value);
-// A whole number (a sign allowed; the fraction, if any, cut off); 0 for
-// text that is not a number.
-std::int32_t parseDecimalInteger(std::string_view value);
 
 }  // namespace facetor

@@ -45,12 +45,16 @@ struct Conversion {
     // A drawing point in DXF axes: model Y is drawing Z (up, negated unless
     // -q so that model +Y points down), model Z is drawing Y. The negation
     // comes after the offset along model Y.
-    std::uint32_t addDrawingPoint(Fixed16 x, Fixed16 y, Fixed16 z) {
+    Point drawingPoint(Fixed16 x, Fixed16 y, Fixed16 z) {
         const std::int32_t modelX = transform(x, settings.preOffsetX, settings.postOffsetX);
         const std::int32_t modelZ = transform(y, settings.preOffsetY, settings.postOffsetZ);
         std::int32_t modelY = transform(z, settings.preOffsetZ, settings.postOffsetY);
         if (settings.negateY) modelY = negatedWrapping(modelY);
-        return model.findOrAddPoint(modelX, modelY, modelZ);
+        return {modelX, modelY, modelZ};
+    }
+    std::uint32_t addDrawingPoint(Fixed16 x, Fixed16 y, Fixed16 z) {
+        const Point point = drawingPoint(x, y, z);
+        return model.findOrAddPoint(point.x, point.y, point.z);
     }
 };
 

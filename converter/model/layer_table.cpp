@@ -10,8 +10,10 @@ namespace facetor {
 std::uint32_t LayerTable::findOrAddLayer(const ScanText& text, std::size_t position) {
     std::size_t end = position;
     while (text.at(end) >= '0') ++end;
-    const std::string_view name = text.slice(position, end);
+    return findOrAddLayerNamed(text.slice(position, end));
+}
 
+std::uint32_t LayerTable::findOrAddLayerNamed(std::string_view name) {
     if (const auto known = numbers_.find(name); known != numbers_.end()) return known->second;
     if (bytesUsed_ + name.size() + 1 > kCapacityBytes) throw FatalError(messages::kTooManyLayers);
     bytesUsed_ += name.size() + 1;

@@ -30,6 +30,8 @@ public:
     // The number of the layer whose name starts at `position`; a new name is
     // stored and printed. A name that no longer fits is fatal.
     std::uint32_t findOrAddLayer(const ScanText& text, std::size_t position);
+    // The same for a whole name, as a mesh file gives it (spaces and all).
+    std::uint32_t findOrAddLayerNamed(std::string_view name);
 
     std::string_view layerName(std::uint32_t number) const { return *names_[number]; }
     std::size_t size() const { return names_.size(); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/number_parse.h"
 
@@ -21,6 +22,7 @@ struct Settings {
     bool negateY = true;              // model +Y points down; -q clears it
     bool outputNormals = false;       // -n
     bool groupPairs = false;          // -g: read a drawing as group-code pairs
+    std::string meshUpAxis;           // -a: a mesh file's up axis (x, y, z, -x, ...); empty: the file's
 };
 
 }  // namespace facetor

@@ -50,6 +50,9 @@ TEST(Gallery, EveryExampleConvertsAsShown) {
     int checked = 0;
     for (std::string line; std::getline(commands, line);) {
         if (line.empty() || line[0] == '#') continue;
+#ifndef FACETOR_HAVE_MESH
+        if (line.find(".obj") != std::string::npos) continue;  // this build reads no mesh files
+#endif
         const std::string output = line.substr(0, line.find(':'));
         TemporaryDirectory run;
         for (const auto& entry : fs::directory_iterator(examples)) {

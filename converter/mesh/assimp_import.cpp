@@ -1,0 +1,124 @@
+// Reading through assimp: the scene with its node transforms applied to the
+// vertices, nothing else changed (no triangulation), then copied out.
+#include "converter/mesh/assimp_import.h"
+
+#include <assimp/IOSystem.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/MemoryIOWrapper.h>
+#include <assimp/material.h>
+#include <assimp/metadata.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <cmath>
+#include <list>
+#include <memory>
+
+namespace facetor::mesh {
+
+namespace {
+
+// The library's file access, through the tools' own file layer, so that a
+// run in memory (tests, fuzzers) reads its files the same way.
+class FileSystemIO final : public Assimp::IOSystem {
+public:
+    explicit FileSystemIO(FileSystem& files) : files_(files) {}
+
+    bool Exists(const char* path) const override { return files_.load(path).status == LoadStatus::ok; }
+    char getOsSeparator() const override { return '/'; }
+
+    Assimp::IOStream* Open(const char* path, const char* mode) override {
+        if (mode == nullptr || mode[0] != 'r') return nullptr;
+        LoadResult loaded = files_.load(path);
+        if (loaded.status != LoadStatus::ok) return nullptr;
+        opened_.push_back(std::move(loaded.file));
+        const LoadedFile& file = opened_.back();
+        return new Assimp::MemoryIOStream(file.bytes(), file.size());
+    }
+    void Close(Assimp::IOStream* stream) override { delete stream; }
+
+private:
+    FileSystem& files_;
+    std::list<LoadedFile> opened_;  // kept while the library reads them
+};
+
+std::string extensionOf(std::string_view name) {
+    const auto slash = name.find_last_of('/');
+    const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const auto dot = base.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(base.substr(dot));
+}
+
+std::string layerOf(const aiScene& scene, const aiMesh& mesh) {
+    if (mesh.mMaterialIndex < scene.mNumMaterials && scene.mMaterials[mesh.mMaterialIndex] != nullptr) {
+        aiString name;
+        if (scene.mMaterials[mesh.mMaterialIndex]->Get(AI_MATKEY_NAME, name) == AI_SUCCESS && name.length > 0 &&
+            std::string_view(name.C_Str()) != AI_DEFAULT_MATERIAL_NAME) {
+            return name.C_Str();
+        }
+    }
+    if (mesh.mName.length > 0) return mesh.mName.C_Str();
+    return "0";
+}
+
+std::optional<Axis> upAxisOf(const aiScene& scene) {
+    if (scene.mMetaData == nullptr) return std::nullopt;
+    std::int32_t axis = 0, sign = 1;
+    if (!scene.mMetaData->Get("UpAxis", axis) || axis < 0 || axis > 2) return std::nullopt;
+    if (!scene.mMetaData->Get("UpAxisSign", sign)) sign = 1;
+    return Axis{axis, sign < 0};
+}
+
+// The mesh copied out, or its fault.
+std::optional<std::string> copyMesh(const aiScene& scene, const aiMesh& mesh, ImportedMesh& out) {
+    if (mesh.mNumVertices > 0 && mesh.mVertices == nullptr) return "a mesh without its vertices";
+    if (mesh.mNumFaces > 0 && mesh.mFaces == nullptr) return "a mesh without its faces";
+    out.layer = layerOf(scene, mesh);
+    out.vertices.reserve(mesh.mNumVertices);
+    for (unsigned k = 0; k < mesh.mNumVertices; ++k) {
+        const aiVector3D& v = mesh.mVertices[k];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return "a coordinate that is not a number";
+        out.vertices.push_back({v.x, v.y, v.z});
+    }
+    out.faces.reserve(mesh.mNumFaces);
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        const aiFace& face = mesh.mFaces[f];
+        if (face.mNumIndices == 0) continue;
+        if (face.mIndices == nullptr) return "a face without its corners";
+        std::vector<std::uint32_t>& corners = out.faces.emplace_back();
+        corners.reserve(face.mNumIndices);
+        for (unsigned k = 0; k < face.mNumIndices; ++k) {
+            if (face.mIndices[k] >= mesh.mNumVertices) return "a face that names a vertex the mesh does not have";
+            corners.push_back(face.mIndices[k]);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool isMeshFileName(std::string_view name) {
+    const std::string extension = extensionOf(name);
+    if (extension.size() < 2) return false;
+    return Assimp::Importer().IsExtensionSupported(extension);
+}
+
+ImportResult importScene(const std::string& name, FileSystem& files) {
+    Assimp::Importer importer;
+    importer.SetIOHandler(new FileSystemIO(files));  // the importer owns it
+    const aiScene* scene = importer.ReadFile(name, aiProcess_PreTransformVertices | aiProcess_ValidateDataStructure);
+    if (scene == nullptr) return {std::nullopt, importer.GetErrorString()};
+    if ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0) return {std::nullopt, "the scene is incomplete"};
+    if (scene->mNumMeshes > 0 && scene->mMeshes == nullptr) return {std::nullopt, "a scene without its meshes"};
+    ImportedScene imported;
+    imported.up = upAxisOf(*scene);
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        if (scene->mMeshes[m] == nullptr) return {std::nullopt, "a missing mesh"};
+        if (auto fault = copyMesh(*scene, *scene->mMeshes[m], imported.meshes.emplace_back())) {
+            return {std::nullopt, *fault};
+        }
+    }
+    return {std::move(imported), {}};
+}
+
+}  // namespace facetor::mesh

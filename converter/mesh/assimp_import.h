@@ -1,0 +1,48 @@
+// The one door to the mesh library: a file's scene in, plain data out.
+//
+// Everything the library hands over is checked here (counts, indices, NaN
+// and infinite numbers) before the converter sees it, and its failures come
+// back as the library's own reason.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/file_system.h"
+
+namespace facetor::mesh {
+
+// An axis of the file and its direction: 0 = X, 1 = Y, 2 = Z.
+struct Axis {
+    int index;
+    bool negative;
+};
+
+struct ImportedMesh {
+    std::string layer;  // material name, else mesh name, else "0"
+    std::vector<std::array<float, 3>> vertices;
+    std::vector<std::vector<std::uint32_t>> faces;  // indices into vertices, each checked
+};
+
+struct ImportedScene {
+    std::vector<ImportedMesh> meshes;
+    std::optional<Axis> up;  // where the file says which way is up
+};
+
+struct ImportResult {
+    std::optional<ImportedScene> scene;
+    std::string error;  // the library's reason, where there is no scene
+};
+
+// Whether the library reads files of this name (by its extension).
+bool isMeshFileName(std::string_view name);
+
+// The whole scene of the file, node transforms applied, read through
+// `files` (a file may name others beside it: materials, buffers).
+ImportResult importScene(const std::string& name, FileSystem& files);
+
+}  // namespace facetor::mesh

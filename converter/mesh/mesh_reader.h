@@ -1,0 +1,24 @@
+// The mesh-file reader: a scene through the library, its axes turned into a
+// drawing's, its numbers read as a drawing's, its faces made surfaces.
+//
+// The up axis becomes the drawing's Z (so the output's Y, negated unless
+// -q): the one -a names, else the one the file names, else its format's
+// convention (+Y for OBJ, glTF, COLLADA and most others; +Z for STL, PLY,
+// OFF, 3DS, ASE and the Quake formats). The turn between the two is a
+// rotation, so a face counter-clockwise from outside stays so.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "converter/model/mesh_reader.h"
+
+namespace facetor::mesh {
+
+class AssimpMeshReader final : public MeshReader {
+public:
+    bool readsName(std::string_view inputName) const override;
+    void read(Conversion& conversion, const std::string& inputName, FileSystem& files) const override;
+};
+
+}  // namespace facetor::mesh

@@ -1,0 +1,57 @@
+// Finding facetor-mesh and handing the run to it.
+#include "converter/mesh_program.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include "runtime/command_line.h"
+#include "runtime/scan_text.h"
+
+namespace facetor {
+
+namespace {
+
+// The PLG rule of the driver: P, L and G right after the first '.'.
+bool hasPlgForm(const std::string& base) {
+    const auto dot = base.find('.');
+    if (dot == std::string::npos || base.size() < dot + 4) return false;
+    return foldCase(static_cast<unsigned char>(base[dot + 1])) == 'P' &&
+           foldCase(static_cast<unsigned char>(base[dot + 2])) == 'L' &&
+           foldCase(static_cast<unsigned char>(base[dot + 3])) == 'G';
+}
+
+bool tryProgram(const std::string& path, char** argv) {
+    if (::access(path.c_str(), X_OK) != 0) return false;
+    argv[0] = const_cast<char*>(path.c_str());
+    ::execv(path.c_str(), argv);
+    return false;
+}
+
+}  // namespace
+
+bool mayBeMeshFile(const std::vector<std::string>& arguments) {
+    const auto input = CommandTail::fromArguments(arguments).getArgument(0);
+    if (!input) return false;
+    const auto slash = input->find_last_of('/');
+    const std::string base = slash == std::string::npos ? *input : input->substr(slash + 1);
+    const auto dot = base.rfind('.');
+    if (dot == std::string::npos || dot + 1 == base.size() || hasPlgForm(base)) return false;
+    std::string extension = base.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(foldCase(static_cast<unsigned char>(c)));
+    return extension != "DXF";
+}
+
+void runMeshProgram(char** argv) {
+    char self[PATH_MAX + 1];
+    const ssize_t length = ::readlink("/proc/self/exe", self, PATH_MAX);
+    if (length > 0) {
+        std::string beside(self, static_cast<std::size_t>(length));
+        beside = beside.substr(0, beside.find_last_of('/') + 1) + "facetor-mesh";
+        if (tryProgram(beside, argv)) return;
+    }
+#ifdef FACETOR_MESH_PROGRAM
+    tryProgram(FACETOR_MESH_PROGRAM, argv);
+#endif
+}
+
+}  // namespace facetor

@@ -1,0 +1,194 @@
+// Small mesh files written here, read through the library, and checked
+// against points and surfaces worked out by hand. Points are in the
+// model's axes: X, then Y = -up (unless -q), then Z = the drawing's Y.
+#include "converter/mesh/mesh_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "converter/model/messages.h"
+#include "runtime/fatal_error.h"
+#include "tests/support/model_dump.h"
+
+namespace facetor::mesh {
+namespace {
+
+using testing::dumpModel;
+using testing::TestConversion;
+
+struct MeshRun {
+    explicit MeshRun(const std::string& materials = {}) : run("", materials) {}
+    // Reads `name` from `files`; the model dump, or "fatal: MESSAGE".
+    std::string read(const std::string& name, const std::string& options = {}) {
+        run.conversion.settings.meshUpAxis = options;
+        try {
+            AssimpMeshReader().read(run.conversion, name, files);
+        } catch (const FatalError& error) {
+            return std::string("fatal: ") + error.what();
+        }
+        return dumpModel(run.conversion.model);
+    }
+    MemoryFileSystem files;
+    TestConversion run;
+};
+
+// A unit cube, one quad per side, counter-clockwise from outside, on two
+// materials (one with a space in its name).
+const char kCubeObj[] =
+    "mtllib cube.mtl\n"
+    "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+    "usemtl Red\nf 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\n"
+    "usemtl Blue Paint\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n";
+const char kCubeMtl[] = "newmtl Red\nKd 1 0 0\nnewmtl Blue Paint\nKd 0 0 1\n";
+
+TEST(MeshReader, ObjCubeKeepsItsQuadsAndMaterials) {
+    MeshRun mesh;
+    mesh.files.files = {{"cube.obj", kCubeObj}, {"cube.mtl", kCubeMtl}};
+    mesh.run.conversion.settings.scaleFactor = 10 * 65536;
+    // OBJ is Y-up: file (x, y, z) is model (x, -y, -z).
+    EXPECT_EQ(mesh.read("cube.obj"),
+              "p1 0 -10 0\np2 10 -10 0\np3 10 0 0\np4 0 0 -10\np5 10 0 -10\np6 10 -10 -10\np7 0 -10 -10\n"
+              "s0 L0 0>1>2>3 n0,0,1024 d0\n"
+              "s1 L0 4>5>6>7 n0,0,-1024 d2560\n"
+              "s2 L0 0>3>5>4 n0,1024,0 d0\n"
+              "s3 L1 3>2>6>5 n1024,0,0 d2560\n"
+              "s4 L1 2>1>7>6 n0,-1024,0 d2560\n"
+              "s5 L1 1>0>4>7 n-1024,0,0 d0\n");
+    EXPECT_EQ(mesh.run.console.out, "Red\r\nBlue Paint\r\n");
+}
+
+// The square (0,0)-(10,10) at height 0, as two triangles.
+std::string binaryStl() {
+    std::string data(80, ' ');
+    const auto put = [&data](const void* bytes, std::size_t size) { data.append(static_cast<const char*>(bytes), size); };
+    const std::uint32_t count = 2;
+    put(&count, 4);
+    const float triangles[2][12] = {{0, 0, 1, 0, 0, 0, 10, 0, 0, 10, 10, 0}, {0, 0, 1, 0, 0, 0, 10, 10, 0, 0, 10, 0}};
+    for (const auto& triangle : triangles) {
+        put(triangle, sizeof triangle);
+        put("\0\0", 2);
+    }
+    return data;
+}
+
+const char kAsciiStl[] =
+    "solid square\n"
+    "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 10 10 0\nendloop\nendfacet\n"
+    "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 10 0\nvertex 0 10 0\nendloop\nendfacet\n"
+    "endsolid square\n";
+
+TEST(MeshReader, StlAsciiAndBinaryGiveTheSameTriangles) {
+    // STL is Z-up: file (x, y, z) is model (x, -z, y).
+    const std::string expected =
+        "p1 10 0 0\np2 10 0 10\np3 0 0 10\n"
+        "s0 L0 0>1>2 n0,-1024,0 d0\n"
+        "s1 L0 0>2>3 n0,-1024,0 d0\n";
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"ascii.stl", kAsciiStl}, {"binary.stl", binaryStl()}}) {
+        MeshRun mesh;
+        mesh.files.files = {{name, bytes}};
+        EXPECT_EQ(mesh.read(name), expected) << name;
+    }
+    // -ay: the file's Y is up instead.
+    MeshRun turned;
+    turned.files.files = {{"ascii.stl", kAsciiStl}};
+    EXPECT_EQ(turned.read("ascii.stl", "y"),
+              "p1 10 0 0\np2 10 -10 0\np3 0 -10 0\ns0 L0 0>1>2 n0,0,-1024 d0\ns1 L0 0>2>3 n0,0,-1024 d0\n");
+}
+
+// One triangle under a node that scales it by 10 and moves it by (2, 0, 3).
+const char kGltf[] =
+    R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
+    R"("nodes":[{"mesh":0,"translation":[2,0,3],"scale":[10,10,10]}],)"
+    R"("meshes":[{"name":"Wing","primitives":[{"attributes":{"POSITION":0}}]}],)"
+    R"("buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],)"
+    R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],)"
+    R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]}]})";
+
+TEST(MeshReader, GltfNodeTransformAndYUp) {
+    MeshRun mesh;
+    mesh.files.files = {{"wing.gltf", kGltf}};
+    // File (2,0,3), (12,0,3), (2,10,3); Y-up: model (x, -y, -z).
+    EXPECT_EQ(mesh.read("wing.gltf"), "p1 2 0 -3\np2 12 0 -3\np3 2 -10 -3\ns0 L0 1>2>3 n0,0,-1024 d768\n");
+    EXPECT_EQ(mesh.run.console.out, "Wing\r\n");  // no material: the mesh's name
+}
+
+// A quad whose fourth corner is lifted: not planar, so two triangles.
+const char kPly[] =
+    "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+    "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+    "0 0 0\n10 0 0\n10 10 0\n0 10 4\n4 0 1 2 3\n";
+
+TEST(MeshReader, PlyNonPlanarQuadIsSplit) {
+    MeshRun mesh;
+    mesh.files.files = {{"lifted.ply", kPly}};
+    const std::string model = mesh.read("lifted.ply");
+    // Z-up: the lifted corner (0, 10, 4) is model (0, -4, 10).
+    EXPECT_NE(model.find("p1 0 -4 10\n"), std::string::npos) << model;
+    EXPECT_NE(model.find("s0 L0 "), std::string::npos) << model;
+    EXPECT_NE(model.find("s1 L0 "), std::string::npos) << model;
+    EXPECT_EQ(model.find("s2 "), std::string::npos) << model;
+}
+
+TEST(MeshReader, PointsLinesRepeatsAndFacesWithoutArea) {
+    MeshRun mesh;
+    mesh.files.files = {{"bits.obj", "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 1 1 0\n"
+                                     "f 1 2 4\nf 2 4 1\nf 1 2 3\np 4\nl 2 4\nf 1 4 2\n"}};
+    mesh.run.conversion.settings.scaleFactor = 10 * 65536;
+    // f 2 4 1 repeats f 1 2 4; f 1 2 3 has no area; f 1 4 2 is the back side.
+    const std::string model = mesh.read("bits.obj");
+    EXPECT_EQ(model,
+              "p1 10 0 0\np2 10 -10 0\n"
+              "s0 L0 0>1>2 n0,0,-1024 d0\n"
+              "s1 L0 2 n0,0,0 d0\n"
+              "s2 L0 1>2 n0,0,0 d0\n"
+              "s3 L0 0>2>1 n0,0,1024 d0\n") << model;
+}
+
+TEST(MeshReader, BadFilesAndCapacities) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+        const char* reason;  // on standard error
+    } cases[] = {
+        {"empty.obj", "", messages::kBadMeshFile, "cannot read 'empty.obj' as a mesh"},
+        {"junk.stl", "solid x\nfacet normal oops\n", messages::kBadMeshFile, "cannot read 'junk.stl' as a mesh"},
+        {"vertices.obj", "v 1 2 3\nv 4 5 6\n", messages::kBadMeshFile, "cannot read 'vertices.obj' as a mesh"},
+        {"missing.obj", "", messages::kBadMeshFile, "cannot read 'missing.obj' as a mesh"},
+    };
+    for (const auto& row : cases) {
+        MeshRun mesh;
+        if (std::string(row.name) != "missing.obj") mesh.files.files = {{row.name, row.bytes}};
+        EXPECT_EQ(mesh.read(row.name), std::string("fatal: ") + row.message) << row.name;
+        EXPECT_NE(mesh.run.console.err.find(row.reason), std::string::npos) << row.name << ": " << mesh.run.console.err;
+    }
+    // 3,000 distinct points in 1,000 triangles: one point too many.
+    std::string many;
+    for (int k = 0; k < 1000; ++k) {
+        const std::string x = std::to_string(k * 3);
+        many += "v " + x + " 1 0\nv " + x + " 2 0\nv " + x + " 3 1\n";
+    }
+    for (int k = 0; k < 1000; ++k) {
+        many += "f " + std::to_string(3 * k + 1) + " " + std::to_string(3 * k + 2) + " " + std::to_string(3 * k + 3) + "\n";
+    }
+    MeshRun big;
+    big.files.files = {{"many.obj", many}};
+    EXPECT_EQ(big.read("many.obj"), std::string("fatal: ") + messages::kTooManyPoints);
+    EXPECT_NE(big.run.console.err.find("the model needs 3000 points; the object format holds 2999"), std::string::npos)
+        << big.run.console.err;
+    EXPECT_EQ(big.run.conversion.model.pointCount(), 0u);  // nothing stored
+}
+
+TEST(MeshReader, LayersSelectedByTheMaterialsList) {
+    MeshRun mesh("Blue Paint 1,shade,3\n");
+    mesh.files.files = {{"cube.obj", kCubeObj}, {"cube.mtl", kCubeMtl}};
+    mesh.run.conversion.settings.selectiveLayers = true;
+    const std::string model = mesh.read("cube.obj");
+    EXPECT_EQ(model.find("L0"), std::string::npos) << model;
+    EXPECT_NE(model.find("s2 L1"), std::string::npos) << model;
+}
+
+}  // namespace
+}  // namespace facetor::mesh
