@@ -7,7 +7,10 @@
   model-1mb.dxf, model-10mb.dxf, model-100mb.dxf
                   the model inside other entities (half before it, half after)
   strip-100mb.dxf 100 MB of entities, about a third of them 3DFACEs
+  torus.obj       a closed torus of 1,000 quadrilaterals on 1,000 points, as
+                  an OBJ file (normals in every direction)
 """
+import math
 import os
 import random
 import sys
@@ -47,6 +50,34 @@ def mesh_entities():
 def point_entities():
     return "".join(face("DOTS", [(p, 2.0, 3.0), (7.0, 7.0, 7.0), (p, 2.0, 3.0), (7.0, 7.0, 7.0)])
                    for p in (1 + (i % 2997) for i in range(3000)))
+
+
+def torus_points(rings=40, segments=25, big=60.0, small=20.0):
+    """A closed torus: `rings` around the axis, `segments` around the tube."""
+    points = []
+    for i in range(rings):
+        u = 2 * math.pi * i / rings
+        for j in range(segments):
+            v = 2 * math.pi * j / segments
+            r = big + small * math.cos(v)
+            points.append((r * math.cos(u), small * math.sin(v), r * math.sin(u)))
+    quads = []
+    for i in range(rings):
+        for j in range(segments):
+            a = i * segments + j
+            b = ((i + 1) % rings) * segments + j
+            c = ((i + 1) % rings) * segments + (j + 1) % segments
+            d = i * segments + (j + 1) % segments
+            quads.append((a, d, c, b))
+    return points, quads
+
+
+def torus_obj():
+    points, quads = torus_points()
+    text = "# a torus of %d quadrilaterals\n" % len(quads)
+    text += "".join("v %.4f %.4f %.4f\n" % p for p in points)
+    text += "".join("f %d %d %d %d\n" % tuple(k + 1 for k in q) for q in quads)
+    return text
 
 
 def filler(rng, size):
@@ -90,6 +121,7 @@ def main(folder):
     write(folder, "model.dxf", drawing(model))
     write(folder, "mesh.dxf", drawing(mesh_entities()))
     write(folder, "points.dxf", drawing(point_entities()))
+    write(folder, "torus.obj", torus_obj())
     for megabytes in (1, 10, 100):
         half = filler(rng, megabytes * 500_000)
         write(folder, "model-%dmb.dxf" % megabytes, drawing(half + model + half))

@@ -41,17 +41,16 @@ bool mayBeMeshFile(const std::vector<std::string>& arguments) {
     return extension != "DXF";
 }
 
+// Beside this program (a build), else where an installation puts it
+// relative to this program's folder, wherever the installation is.
 void runMeshProgram(char** argv) {
     char self[PATH_MAX + 1];
     const ssize_t length = ::readlink("/proc/self/exe", self, PATH_MAX);
-    if (length > 0) {
-        std::string beside(self, static_cast<std::size_t>(length));
-        beside = beside.substr(0, beside.find_last_of('/') + 1) + "facetor-mesh";
-        if (tryProgram(beside, argv)) return;
-    }
-#ifdef FACETOR_MESH_PROGRAM
-    tryProgram(FACETOR_MESH_PROGRAM, argv);
-#endif
+    if (length <= 0) return;
+    std::string folder(self, static_cast<std::size_t>(length));
+    folder.erase(folder.find_last_of('/') + 1);
+    if (tryProgram(folder + "facetor-mesh", argv)) return;
+    tryProgram(folder + FACETOR_MESH_PROGRAM_FROM_BINDIR, argv);
 }
 
 }  // namespace facetor

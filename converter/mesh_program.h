@@ -14,8 +14,9 @@ namespace facetor {
 bool mayBeMeshFile(const std::vector<std::string>& arguments);
 
 // Replaces this process by facetor-mesh with the same arguments: the one
-// beside this program, else the installed one. Returns only where there is
-// none (the run then reads the file as a drawing, as it always has).
+// beside this program, else the installed one (in libexec/facetor/ of the
+// same installation). Returns only where there is none: the run then reads
+// the file as a drawing, as it always has.
 void runMeshProgram(char** argv);
 
 }  // namespace facetor

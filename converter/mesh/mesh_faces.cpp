@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace facetor::mesh {
 
@@ -53,10 +54,21 @@ int turnAt(std::span<const Point> points, const std::vector<std::uint32_t>& ring
     return dotSign(cross(difference(corner, previous), difference(next, corner)), normal);
 }
 
+// Planar as far as the grid can tell: every corner within one unit of the
+// plane through the first corner (rounding alone moves a corner by up to
+// 0.87 units, so a face that was flat in the file stays one surface). The
+// distance is a tolerance, not an exact test, so floating point serves.
 bool isPlanar(std::span<const Point> points, const std::vector<std::uint32_t>& ring, const Vector& normal) {
     const Point& origin = points[ring[0]];
+    const double length = std::sqrt(static_cast<double>(normal[0]) * static_cast<double>(normal[0]) +
+                                    static_cast<double>(normal[1]) * static_cast<double>(normal[1]) +
+                                    static_cast<double>(normal[2]) * static_cast<double>(normal[2]));
     for (const std::uint32_t corner : ring) {
-        if (dotSign(difference(points[corner], origin), normal) != 0) return false;
+        const Vector d = difference(points[corner], origin);
+        const double distance = (static_cast<double>(d[0]) * static_cast<double>(normal[0]) +
+                                 static_cast<double>(d[1]) * static_cast<double>(normal[1]) +
+                                 static_cast<double>(d[2]) * static_cast<double>(normal[2])) / length;
+        if (std::fabs(distance) > 1.0) return false;
     }
     return true;
 }

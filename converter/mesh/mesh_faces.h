@@ -1,9 +1,9 @@
 // A mesh file's faces as surfaces of the object format, on the integer grid
 // the points have after the transform.
 //
-// A face keeps its corners where it can: a polygon that is planar and
-// convex on the grid stays one surface, every other one is split into
-// triangles. Corners that rounding has made equal are joined; a face of
+// A face keeps its corners where it can: a polygon that is planar (every
+// corner within one grid unit of its plane) and convex on the grid stays one
+// surface, every other one is split into triangles. Corners that rounding has made equal are joined; a face of
 // three or more corners that has no area left is dropped; points and lines
 // of the file stay 1- and 2-corner surfaces.
 #pragma once

@@ -72,6 +72,9 @@ TEST(Documentation, EveryExampleConvertsAsShown) {
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(kSource / "docs")) {
         if (entry.path().extension() != ".md") continue;
+#ifndef FACETOR_HAVE_MESH
+        if (entry.path().filename() == "mesh-files.md") continue;  // this build reads no mesh files
+#endif
         const std::string text = readFile(entry.path().string());
         TemporaryDirectory run;
         ProgramResult last;

@@ -27,13 +27,15 @@ std::int64_t doubleAreaZ(const std::vector<Point>& p, const std::vector<std::uin
 }
 
 TEST(SurfacesOfFace, KeptSplitJoinedOrDropped) {
-    const std::vector<Point> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {10, 10, 5}, {5, 0, 0}, {5, 5, 0}};
+    const std::vector<Point> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {10, 10, 5}, {5, 0, 0}, {5, 5, 0},
+                                       {10, 10, 1}};
     const struct {
         std::vector<std::uint32_t> face;
         const char* rings;
     } cases[] = {
         {{0, 1, 2, 3}, "0>1>2>3"},            // planar and convex: one surface
         {{0, 1, 4, 3}, "3>0>1 1>4>3"},        // not planar: two triangles
+        {{0, 1, 7, 3}, "0>1>7>3"},            // a corner one unit off the plane: planar on the grid
         {{0, 5, 1, 2, 3}, "5>1>2>3>0"},       // a straight corner is still convex, not a start
         {{5, 1, 2, 3, 0}, "5>1>2>3>0"},
         {{0, 5, 1, 2}, "5>1>2>0"},            // the first three corners turned off one line
