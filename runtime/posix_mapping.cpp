@@ -22,7 +22,7 @@ namespace facetor {
 namespace {
 
 struct Slot {
-    std::atomic<std::uintptr_t> begin{0};  // 0: free
+    std::atomic<unsigned char*> begin{nullptr};  // null: free
     std::atomic<std::size_t> size{0};
     std::atomic<bool> damaged{false};
     std::atomic<bool> taken{false};
@@ -36,15 +36,15 @@ struct sigaction previousAction {};
 
 // Async-signal-safe: atomics, mmap and sigaction only.
 void onBusError(int signal, siginfo_t* info, void* context) {
-    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto* address = static_cast<const unsigned char*>(info->si_addr);
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     for (Slot& slot : slots) {
-        const std::uintptr_t begin = slot.begin.load();
+        unsigned char* const begin = slot.begin.load();
         const std::size_t size = slot.size.load();
-        if (begin == 0 || address < begin || address >= begin + size) continue;
-        const std::uintptr_t from = address & ~(page - 1);
-        void* zeros = ::mmap(reinterpret_cast<void*>(from), begin + size - from, PROT_READ,
-                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        if (begin == nullptr || address < begin || address >= begin + size) continue;
+        // The mapping starts on a page, so its pages are whole from there.
+        const std::size_t offset = static_cast<std::size_t>(address - begin) & ~(page - 1);
+        void* zeros = ::mmap(begin + offset, size - offset, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
         if (zeros == MAP_FAILED) break;
         slot.damaged.store(true);
         return;  // the read is tried again, and finds zeros
@@ -69,7 +69,7 @@ public:
     GuardedMapping(const GuardedMapping&) = delete;
     GuardedMapping& operator=(const GuardedMapping&) = delete;
     ~GuardedMapping() {
-        slot_.begin.store(0);
+        slot_.begin.store(nullptr);
         slot_.size.store(0);
         ::munmap(bytes_, size_);
         ::close(fd_);
@@ -128,10 +128,10 @@ std::optional<LoadedFile> mapGuarded(int fd, std::size_t size) {
     }
     slot->damaged.store(false);
     slot->size.store(size);
-    slot->begin.store(reinterpret_cast<std::uintptr_t>(mapped));
+    slot->begin.store(static_cast<unsigned char*>(mapped));
     auto* created = new (std::nothrow) GuardedMapping(*slot, kept, mapped, size);
     if (created == nullptr) {
-        slot->begin.store(0);
+        slot->begin.store(nullptr);
         slot->size.store(0);
         ::munmap(mapped, size);
         ::close(kept);
