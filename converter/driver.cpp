@@ -3,6 +3,8 @@
 // fatal error ends the run through the one handler in runConverter.
 #include "converter/driver.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -97,6 +99,9 @@ Settings readSettings(const CommandTail& tail) {
     settings.outputNormals = tail.hasOption('n');
     settings.groupPairs = tail.hasOption('g');
     settings.meshUpAxis = tail.getOptionValue('a').value_or("");
+    settings.reduce = tail.hasOption('r');
+    if (const auto target = tail.getOptionValue('r')) settings.reduceTo = parseInteger(ScanText(*target), 0);
+    if (const auto size = tail.getOptionValue('f')) settings.fitSize = static_cast<std::int32_t>(parseInteger(ScanText(*size), 0) & 0x7FFFu);
     return settings;
 }
 
@@ -111,6 +116,23 @@ void report(Console& console, const ModelStore& model) {
     console.print(text);
 }
 
+std::string withCommas(std::size_t value) {
+    const std::string digits = std::to_string(value);
+    std::string text;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) text += ',';
+        text += digits[k];
+    }
+    return text;
+}
+
+std::string countsText(const ModelCounts& counts) {
+    return withCommas(counts.edges) + " edges, " + withCommas(counts.surfaces) + " surfaces, " +
+           withCommas(counts.points) + " points";
+}
+
+enum class Reader { plg, mesh, pairs, drawing };
+
 void warnWrapped(Console& console, std::uint32_t wrapped) {
     if (wrapped == 0) return;
     console.warn("Warning: " + std::to_string(wrapped) +
@@ -121,8 +143,8 @@ void warnWrapped(Console& console, std::uint32_t wrapped) {
 class ConverterRun {
 public:
     ConverterRun(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
-                 const MeshReader* meshes)
-        : tail_(CommandTail::fromArguments(arguments)), files_(files), console_(console), meshes_(meshes) {}
+                 const Libraries& libraries)
+        : tail_(CommandTail::fromArguments(arguments)), files_(files), console_(console), libraries_(libraries) {}
 
     void run() {
         const auto inputName = tail_.getArgument(0);
@@ -140,9 +162,12 @@ public:
         output_ = files_.createOutput(*outputName);
         if (!output_) fail(messages::kErrorCreatingFile);
 
-        const Settings settings = readSettings(tail_);
+        Settings settings = readSettings(tail_);
+        if (settings.fitSize != 0 && tail_.getOptionValue('s')) fail(messages::kScaleTwice);
         const bool plg = isPlgInput(*inputName);
-        const bool mesh = !plg && meshes_ != nullptr && meshes_->readsName(*inputName);
+        const bool mesh = !plg && libraries_.meshes != nullptr && libraries_.meshes->readsName(*inputName);
+        inputName_ = *inputName;
+        reader_ = plg ? Reader::plg : mesh ? Reader::mesh : settings.groupPairs ? Reader::pairs : Reader::drawing;
         // With -g a PLG file loses its '#' comments first (blanked, so that
         // every other byte keeps its place).
         const std::string uncommented = (plg && settings.groupPairs) ? withoutPlgComments(input.text()) : std::string();
@@ -152,29 +177,18 @@ public:
                          "convert it with -g.\n";
         }
 
-        Conversion conversion(console_, inputText, materials.text());
+        if (settings.reduce && libraries_.reducer == nullptr) {
+            warnings_ += "facetor: -r needs facetor-mesh, which is not installed here; the model is read as it is\n";
+            settings.reduce = false;
+        }
+        if (settings.fitSize != 0) settings.scaleFactor = fittingScale(inputText, materials.text(), settings);
+
+        Conversion conversion(console_, inputText, materials.text(), settings.reduce ? kReducible : kObjectFormat);
         conversion.settings = settings;
         console_.print(kBanner);
         console_.print(kLayerHeading);
-
-        if (plg) {
-            readPlgFile(conversion);
-            if (conversion.model.surfaceCount == 0) fail(messages::kNothingInPlg);
-        } else if (mesh) {
-            meshes_->read(conversion, *inputName, files_);
-            if (conversion.model.surfaceCount == 0) {
-                console_.warn("facetor: no surface is left of '" + *inputName + "' (-l keeps the listed layers only)\n");
-                fail(messages::kBadMeshFile);
-            }
-        } else {
-            if (settings.groupPairs) {
-                readDrawingAsPairs(conversion);
-            } else {
-                read3DFaces(conversion);
-                readPolyfaceMeshes(conversion);
-            }
-            if (conversion.model.surfaceCount == 0) fail(messages::kNoFacesInDxf);
-        }
+        readModel(conversion);
+        if (settings.reduce) reduceModel(conversion.model, settings.reduceTo);
         report(console_, conversion.model);
 
         ModelStore& model = conversion.model;
@@ -197,6 +211,13 @@ public:
     // Warnings for standard error, given after the run however it ended.
     const std::string& warnings() const { return warnings_; }
 
+    // After a capacity message: what would have fitted the model.
+    void adviseOnCapacity() {
+        if (readSettings(tail_).reduce) return;
+        warnings_ += "facetor: the object format holds 2,999 points, 3,000 surfaces and 4,000 edges; "
+                     "-r reduces the model until it fits\n";
+    }
+
     // The read error of an input that changed while it was read (another
     // program shortened it): whatever the run made of it is not kept.
     std::optional<std::string> changedInput() {
@@ -218,10 +239,77 @@ public:
     }
 
 private:
+    // The reader the input's name chose, with the message for a model left
+    // without surfaces.
+    void readModel(Conversion& conversion) const {
+        switch (reader_) {
+            case Reader::plg:
+                readPlgFile(conversion);
+                if (conversion.model.surfaceCount == 0) fail(messages::kNothingInPlg);
+                return;
+            case Reader::mesh:
+                libraries_.meshes->read(conversion, inputName_, files_);
+                if (conversion.model.surfaceCount == 0) {
+                    conversion.console.warn("facetor: no surface is left of '" + inputName_ +
+                                            "' (-l keeps the listed layers only)\n");
+                    fail(messages::kBadMeshFile);
+                }
+                return;
+            case Reader::pairs: readDrawingAsPairs(conversion); break;
+            case Reader::drawing:
+                read3DFaces(conversion);
+                readPolyfaceMeshes(conversion);
+                break;
+        }
+        if (conversion.model.surfaceCount == 0) fail(messages::kNoFacesInDxf);
+    }
+
+    // -f: the scale that gives the model's largest extent the size asked
+    // for, from a reading of the whole model first (its listing and
+    // messages kept apart). Where that reading fails, the one that follows
+    // reports why.
+    Fixed16 fittingScale(ScanText inputText, ScanText materialsText, const Settings& settings) const {
+        Console apart;
+        Conversion probe(apart, inputText, materialsText, kReducible);
+        probe.settings = settings;
+        try {
+            readModel(probe);
+        } catch (const FatalError&) {
+            return settings.scaleFactor;
+        }
+        const std::int64_t extent = probe.extent.largest();
+        if (extent <= 0) {
+            console_.warn("facetor: -f" + std::to_string(settings.fitSize) + " has no size to fit: the model is one point\n");
+            return settings.scaleFactor;
+        }
+        const std::int64_t scale = (std::int64_t{settings.fitSize} << 32) / extent;
+        return static_cast<Fixed16>(std::clamp<std::int64_t>(scale, 1, 0x7FFFFFFF));
+    }
+
+    // -r: the model reduced until it fits, or the capacity message with why.
+    void reduceModel(ModelStore& model, std::uint32_t reduceTo) {
+        const std::uint32_t maxSurfaces = reduceTo == 0 ? kMaxSurfaces : reduceTo;
+        const ReduceResult result = libraries_.reducer->reduce(model, maxSurfaces);
+        if (!result.fits) {
+            warnings_ += "facetor: the model (" + countsText(result.before) +
+                         ") cannot be reduced to fit: its points and lines are kept as they are, and each layer keeps at "
+                         "least one surface\n";
+            fail(result.before.points > kMaxPoints - 1 && result.before.surfaces <= kMaxSurfaces ? messages::kTooManyPoints
+                                                                                                : messages::kTooManySurfaces);
+        }
+        if (result.after.edges == result.before.edges && result.after.surfaces == result.before.surfaces) return;
+        char deviation[32];
+        std::snprintf(deviation, sizeof deviation, "%.2f", 100.0 * result.deviation);
+        warnings_ += "facetor: reduced " + countsText(result.before) + " to " + countsText(result.after) +
+                     "; estimated largest deviation " + deviation + " % of the model's size\n";
+    }
+
     CommandTail tail_;
     FileSystem& files_;
     Console& console_;
-    const MeshReader* meshes_;
+    const Libraries& libraries_;
+    std::string inputName_;
+    Reader reader_ = Reader::drawing;
     LoadedFile input_, materials_;
     std::unique_ptr<OutputFile> output_;
     std::string warnings_;
@@ -230,8 +318,8 @@ private:
 }  // namespace
 
 int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
-                 const MeshReader* meshes) {
-    ConverterRun run(arguments, files, console, meshes);
+                 const Libraries& libraries) {
+    ConverterRun run(arguments, files, console, libraries);
     std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
     // A run that failed on an input that changed under it reports that.
     if (message && *message != messages::kErrorOpeningFile && *message != messages::kErrorLoadingMaterials) {
@@ -241,6 +329,7 @@ int runConverter(const std::vector<std::string>& arguments, FileSystem& files, C
         console.warn(run.warnings());
         return 0;
     }
+    if (*message == messages::kTooManyPoints || *message == messages::kTooManySurfaces) run.adviseOnCapacity();
     run.discardOutput();
     console.warn(run.warnings());
     console.print("\r\n");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "converter/model/mesh_reader.h"
+#include "converter/model/model_reducer.h"
 #include "converter/model/settings.h"
 #include "runtime/command_line.h"
 #include "runtime/console.h"
@@ -22,8 +23,13 @@ Settings readSettings(const CommandTail& tail);
 // Runs one conversion with the arguments after the program name. Gives the
 // exit status: 0 on success, 1 after a fatal error (the output then stays
 // as it was).
-// A mesh file is read by `meshes` where the program has a mesh reader.
+// What a program of the converter has beyond the drawing and PLG readers.
+struct Libraries {
+    const MeshReader* meshes = nullptr;     // mesh files
+    const ModelReducer* reducer = nullptr;  // -r
+};
+
 int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
-                 const MeshReader* meshes = nullptr);
+                 const Libraries& libraries = {});
 
 }  // namespace facetor

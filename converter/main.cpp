@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (facetor::mayBeMeshFile(arguments)) facetor::runMeshProgram(argv);
+    if (facetor::needsMeshProgram(arguments)) facetor::runMeshProgram(argv);
     facetor::PosixFileSystem files;
     facetor::Console console;
     const int status = facetor::runConverter(arguments, files, console);

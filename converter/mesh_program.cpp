@@ -29,8 +29,10 @@ bool tryProgram(const std::string& path, char** argv) {
 
 }  // namespace
 
-bool mayBeMeshFile(const std::vector<std::string>& arguments) {
-    const auto input = CommandTail::fromArguments(arguments).getArgument(0);
+bool needsMeshProgram(const std::vector<std::string>& arguments) {
+    const CommandTail tail = CommandTail::fromArguments(arguments);
+    if (tail.hasOption('r')) return true;
+    const auto input = tail.getArgument(0);
     if (!input) return false;
     const auto slash = input->find_last_of('/');
     const std::string base = slash == std::string::npos ? *input : input->substr(slash + 1);

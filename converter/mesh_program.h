@@ -1,7 +1,8 @@
-// Which program reads a mesh file. facetor itself is linked statically and
-// without the mesh library, so that the DXF and PLG conversions start as
-// fast as they always have; a name that may be a mesh file is handed on to
-// facetor-mesh, the same converter with the library, in the same process.
+// Which program reads a mesh file, or reduces a model. facetor itself is
+// linked statically and without the mesh and simplifier libraries, so that
+// the DXF and PLG conversions start as fast as they always have; a run that
+// needs them is handed on to facetor-mesh, the same converter with the
+// libraries, in the same process.
 #pragma once
 
 #include <string>
@@ -9,9 +10,10 @@
 
 namespace facetor {
 
-// Whether the input named on this command line may be a mesh file: its
-// name has an extension that is neither DXF nor the PLG form.
-bool mayBeMeshFile(const std::vector<std::string>& arguments);
+// Whether this command line needs facetor-mesh: the input may be a mesh
+// file (its name has an extension that is neither DXF nor the PLG form),
+// or -r asks for the model to be reduced.
+bool needsMeshProgram(const std::vector<std::string>& arguments);
 
 // Replaces this process by facetor-mesh with the same arguments: the one
 // beside this program, else the installed one (in libexec/facetor/ of the

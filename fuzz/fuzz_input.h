@@ -47,7 +47,7 @@ inline std::vector<std::string> optionWords(const std::string& text) {
 // One whole conversion of a fuzzer input: parts options, materials list
 // and the file itself, stored under `inputName`; half the runs with -g.
 inline void convertInput(const std::uint8_t* data, std::size_t size, const std::string& inputName,
-                         const MeshReader* meshes = nullptr) {
+                         const Libraries& libraries = {}) {
     const auto parts = splitParts(data, size, 3);
     MemoryFileSystem files;
     files.files[inputName] = parts.back();
@@ -64,7 +64,7 @@ inline void convertInput(const std::uint8_t* data, std::size_t size, const std::
     }
     if (size > 0 && (data[0] & 1) != 0) arguments.push_back("-g");
     Console console;
-    runConverter(arguments, files, console, meshes);
+    runConverter(arguments, files, console, libraries);
 }
 
 }  // namespace facetor::fuzzing

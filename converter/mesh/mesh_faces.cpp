@@ -1,84 +1,16 @@
-// Exact integer geometry. Every point of a model has the same whole offset
-// added to a 16-bit coordinate, so differences of points take 17 bits and
-// their cross products 35; sums over a face's corners stay below 2^48, and
-// the products of such sums with differences are taken in 128 bits.
+// Corner joining, the keep-or-split choice and ear clipping; the exact
+// geometry is ring_shape.h's.
 #include "converter/mesh/mesh_faces.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
+
+#include "converter/model/ring_shape.h"
 
 namespace facetor::mesh {
 
 namespace {
 
-using Vector = std::array<std::int64_t, 3>;
-
-Vector difference(const Point& a, const Point& b) {
-    return {std::int64_t{a.x} - b.x, std::int64_t{a.y} - b.y, std::int64_t{a.z} - b.z};
-}
-
-Vector cross(const Vector& a, const Vector& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-__extension__ using Wide = __int128;
-
-// The sign of the dot product, exactly.
-int dotSign(const Vector& a, const Vector& b) {
-    const Wide dot = Wide{a[0]} * b[0] + Wide{a[1]} * b[1] + Wide{a[2]} * b[2];
-    return (dot > 0) - (dot < 0);
-}
-
-bool isZero(const Vector& v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
-
-// The polygon's orientation: the sum of the cross products of consecutive
-// corners about the first one (Newell's normal, up to a factor).
-Vector areaNormal(std::span<const Point> points, const std::vector<std::uint32_t>& ring) {
-    Vector sum{0, 0, 0};
-    const Point& origin = points[ring[0]];
-    for (std::size_t k = 1; k + 1 < ring.size(); ++k) {
-        const Vector c = cross(difference(points[ring[k]], origin), difference(points[ring[k + 1]], origin));
-        for (std::size_t i = 0; i < 3; ++i) sum[i] += c[i];
-    }
-    return sum;
-}
-
-// The turn at corner k of the ring, against `normal`: +1 convex, 0 straight, -1 reflex.
-int turnAt(std::span<const Point> points, const std::vector<std::uint32_t>& ring, std::size_t k,
-                    const Vector& normal) {
-    const std::size_t n = ring.size();
-    const Point& previous = points[ring[(k + n - 1) % n]];
-    const Point& corner = points[ring[k]];
-    const Point& next = points[ring[(k + 1) % n]];
-    return dotSign(cross(difference(corner, previous), difference(next, corner)), normal);
-}
-
-// Planar as far as the grid can tell: every corner within one unit of the
-// plane through the first corner (rounding alone moves a corner by up to
-// 0.87 units, so a face that was flat in the file stays one surface). The
-// distance is a tolerance, not an exact test, so floating point serves.
-bool isPlanar(std::span<const Point> points, const std::vector<std::uint32_t>& ring, const Vector& normal) {
-    const Point& origin = points[ring[0]];
-    const double length = std::sqrt(static_cast<double>(normal[0]) * static_cast<double>(normal[0]) +
-                                    static_cast<double>(normal[1]) * static_cast<double>(normal[1]) +
-                                    static_cast<double>(normal[2]) * static_cast<double>(normal[2]));
-    for (const std::uint32_t corner : ring) {
-        const Vector d = difference(points[corner], origin);
-        const double distance = (static_cast<double>(d[0]) * static_cast<double>(normal[0]) +
-                                 static_cast<double>(d[1]) * static_cast<double>(normal[1]) +
-                                 static_cast<double>(d[2]) * static_cast<double>(normal[2])) / length;
-        if (std::fabs(distance) > 1.0) return false;
-    }
-    return true;
-}
-
-bool isConvex(std::span<const Point> points, const std::vector<std::uint32_t>& ring, const Vector& normal) {
-    for (std::size_t k = 0; k < ring.size(); ++k) {
-        if (turnAt(points, ring, k, normal) < 0) return false;
-    }
-    return true;
-}
+using Vector = GridVector;
 
 // The ring turned so that its first three corners are not on one line.
 std::vector<std::uint32_t> startOnACorner(std::span<const Point> points, std::vector<std::uint32_t> ring,
@@ -146,7 +78,7 @@ std::vector<std::vector<std::uint32_t>> surfacesOfFace(std::span<const Point> po
 
     if (corners.size() <= 2) return {ring};  // a point or a line of the file
     if (ring.size() < 3) return {};
-    const Vector normal = areaNormal(points, ring);
+    const Vector normal = ringNormal(points, ring);
     if (isZero(normal)) return {};
     if (ring.size() == 3) return {ring};
     if (isPlanar(points, ring, normal) && isConvex(points, ring, normal)) return {startOnACorner(points, ring, normal)};

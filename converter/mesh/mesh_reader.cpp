@@ -98,7 +98,7 @@ struct RingLess {
 }
 
 // Every capacity checked before the model is touched, with what was passed.
-void checkCapacities(Console& console, const std::vector<Surface>& surfaces) {
+void checkCapacities(Console& console, const std::vector<Surface>& surfaces, const Capacity& capacity) {
     std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> points;
     std::size_t edges = 0;
     for (const Surface& surface : surfaces) {
@@ -107,14 +107,14 @@ void checkCapacities(Console& console, const std::vector<Surface>& surfaces) {
             if (!(p == Point{})) points.insert({p.x, p.y, p.z});
         }
     }
-    const auto over = [&console](const char* what, std::size_t needed, std::uint32_t holds, const char* message) {
-        console.warn("facetor: the model needs " + std::to_string(needed) + " " + what + "; the object format holds " +
-                     std::to_string(holds) + "\n");
+    const char* holds = capacity == kObjectFormat ? "; the object format holds " : "; the most that can be read is ";
+    const auto over = [&console, holds](const char* what, std::size_t needed, std::uint32_t most, const char* message) {
+        console.warn("facetor: the model needs " + std::to_string(needed) + " " + what + holds + std::to_string(most) + "\n");
         throw FatalError(message);
     };
-    if (points.size() > kMaxPoints - 1) over("points", points.size(), kMaxPoints - 1, messages::kTooManyPoints);
-    if (surfaces.size() > kMaxSurfaces) over("surfaces", surfaces.size(), kMaxSurfaces, messages::kTooManySurfaces);
-    if (edges > kMaxEdges) over("edges", edges, kMaxEdges, messages::kTooManySurfaces);
+    if (points.size() > capacity.points - 1) over("points", points.size(), capacity.points - 1, messages::kTooManyPoints);
+    if (surfaces.size() > capacity.surfaces) over("surfaces", surfaces.size(), capacity.surfaces, messages::kTooManySurfaces);
+    if (edges > capacity.edges) over("edges", edges, capacity.edges, messages::kTooManySurfaces);
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ void AssimpMeshReader::read(Conversion& conversion, const std::string& inputName
         }
     }
     if (faces == 0) badFile(conversion.console, inputName, "the scene has no faces");
-    checkCapacities(conversion.console, surfaces);
+    checkCapacities(conversion.console, surfaces, conversion.model.capacity());
 
     ModelStore& model = conversion.model;
     std::vector<std::uint32_t> corners;

@@ -15,5 +15,6 @@ inline constexpr char kUnknownDxfParts[] = "Dont Know How To Handle Parts Of Thi
 inline constexpr char kNothingInPlg[] = "Error:Nothing to do in .PLG!";
 inline constexpr char kBadPlgFile[] = "Error:Bad .PLG File!";
 inline constexpr char kBadMeshFile[] = "Error:Bad Mesh File!";
+inline constexpr char kScaleTwice[] = "Error:Use -f Or -s, Not Both!";
 
 }  // namespace facetor::messages

@@ -9,10 +9,15 @@
 
 namespace facetor {
 
-ModelStore::ModelStore() : pointIndex_(kIndexSlots, 0) {
-    points.reserve(kMaxPoints);
+ModelStore::ModelStore(Capacity capacity) : capacity_(capacity), pointIndex_(kFirstIndexSlots, 0) {
+    points.reserve(std::min(capacity.points, kMaxPoints));
     points.push_back(Point{});
-    edges.reserve(kMaxEdges);
+    edges.reserve(std::min(capacity.edges, kMaxEdges));
+}
+
+void ModelStore::rebuildIndex(std::size_t slots) {
+    pointIndex_.assign(slots, 0u);
+    for (std::uint32_t n = 1; n < points.size(); ++n) indexSlot(points[n]) = n;
 }
 
 std::uint32_t& ModelStore::indexSlot(const Point& point) {
@@ -21,7 +26,7 @@ std::uint32_t& ModelStore::indexSlot(const Point& point) {
     hash = hash * 0x9E3779B97F4A7C15u + static_cast<std::uint32_t>(point.z);
     hash ^= hash >> 29;
     for (auto slot = static_cast<std::uint32_t>(hash);; ++slot) {
-        std::uint32_t& entry = pointIndex_[slot & (kIndexSlots - 1)];
+        std::uint32_t& entry = pointIndex_[slot & (pointIndex_.size() - 1)];
         if (entry == 0 || points[entry] == point) return entry;
     }
 }
@@ -33,10 +38,11 @@ std::uint32_t ModelStore::findOrAddPoint(std::int32_t x, std::int32_t y, std::in
     if (wanted == Point{}) return 0;
     std::uint32_t& slot = indexSlot(wanted);
     if (slot != 0) return slot;
-    if (points.size() >= kMaxPoints) throw FatalError(messages::kTooManyPoints);
+    if (points.size() >= capacity_.points) throw FatalError(messages::kTooManyPoints);
     points.push_back(wanted);
     slot = pointCount();
-    return slot;
+    if (2 * points.size() > pointIndex_.size()) rebuildIndex(2 * pointIndex_.size());
+    return pointCount();
 }
 
 void ModelStore::keepPoints(const std::vector<bool>& keep) {
@@ -52,13 +58,12 @@ void ModelStore::keepPoints(const std::vector<bool>& keep) {
         edge.from = renumbered[edge.from];
         edge.to = renumbered[edge.to];
     }
-    std::fill(pointIndex_.begin(), pointIndex_.end(), 0u);
-    for (std::uint32_t n = 1; n < points.size(); ++n) indexSlot(points[n]) = n;
+    rebuildIndex(pointIndex_.size());
 }
 
 void ModelStore::addSurface(std::span<const std::uint32_t> corners, std::uint32_t layer, const Plane& plane) {
     const std::size_t first = edges.size();
-    if (corners.empty() || first + corners.size() > kMaxEdges || surfaceCount >= kMaxSurfaces) {
+    if (corners.empty() || first + corners.size() > capacity_.edges || surfaceCount >= capacity_.surfaces) {
         throw FatalError(messages::kTooManySurfaces);
     }
     for (std::size_t k = 0; k < corners.size(); ++k) {

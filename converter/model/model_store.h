@@ -19,6 +19,17 @@ inline constexpr std::uint32_t kMaxPoints = 3000;
 inline constexpr std::uint32_t kMaxEdges = 4000;
 inline constexpr std::uint32_t kMaxSurfaces = 3000;
 
+// How much a store takes before it refuses more, counted as the object
+// format counts (points including the origin's slot).
+struct Capacity {
+    std::uint32_t points, edges, surfaces;
+    friend bool operator==(const Capacity&, const Capacity&) = default;
+};
+inline constexpr Capacity kObjectFormat{kMaxPoints, kMaxEdges, kMaxSurfaces};
+// A model read to be reduced (-r): any model that fits in memory, up to
+// this many (about 700 MiB at most).
+inline constexpr Capacity kReducible{8u << 20, 16u << 20, 8u << 20};
+
 struct Point {
     std::int32_t x = 0, y = 0, z = 0;
     friend bool operator==(const Point&, const Point&) = default;
@@ -43,7 +54,9 @@ struct Edge {
 
 class ModelStore {
 public:
-    ModelStore();
+    explicit ModelStore(Capacity capacity = kObjectFormat);
+
+    const Capacity& capacity() const { return capacity_; }
 
     // points[0] is the origin; stored points are 1 to pointCount(), no gaps.
     std::vector<Point> points;
@@ -79,9 +92,13 @@ public:
 
 private:
     // An open-addressing index over the stored points (slot value 0 is
-    // empty), beside the plain order that the point numbers must keep.
-    static constexpr std::uint32_t kIndexSlots = 8192;
+    // empty), beside the plain order that the point numbers must keep. It
+    // holds at most half as many points as slots, and doubles beyond that
+    // (never for a model of the object format's size).
+    static constexpr std::uint32_t kFirstIndexSlots = 8192;
     std::uint32_t& indexSlot(const Point& point);
+    void rebuildIndex(std::size_t slots);
+    Capacity capacity_;
     std::vector<std::uint32_t> pointIndex_;
 };
 

@@ -55,12 +55,8 @@ private:
         const Fixed16 a = nextFixed16();
         const Fixed16 b = nextFixed16();
         const Fixed16 c = nextFixed16();
-        const Settings& settings = conversion_.settings;
-        const std::int32_t x = conversion_.transform(a, settings.preOffsetX, settings.postOffsetX);
-        std::int32_t y = conversion_.transform(b, settings.preOffsetY, settings.postOffsetY);
-        if (settings.negateY) y = negatedWrapping(y);
-        const std::int32_t z = conversion_.transform(c, settings.preOffsetZ, settings.postOffsetZ);
-        vertexList_[number] = conversion_.model.findOrAddPoint(x, y, z);
+        const Point point = conversion_.plgPoint(a, b, c);
+        vertexList_[number] = conversion_.model.findOrAddPoint(point.x, point.y, point.z);
     }
 
     std::uint32_t pointOf(std::uint32_t vertex) const {

@@ -1,0 +1,21 @@
+// -r: a model too large for the object format, simplified until it fits.
+//
+// The surfaces are split into triangles and simplified a layer at a time
+// with the borders of each layer locked, so that every surface keeps its
+// layer and no layer grows over another's; neighbouring triangles that are
+// coplanar on the grid and make a convex quadrilateral are then joined into
+// one four-edge surface (two triangles take six edges, a quadrilateral
+// four). The amount of simplification is searched for: the most detail that
+// still fits. Points and lines are kept as they are.
+#pragma once
+
+#include "converter/model/model_reducer.h"
+
+namespace facetor::reduce {
+
+class MeshoptReducer final : public ModelReducer {
+public:
+    ReduceResult reduce(ModelStore& model, std::uint32_t maxSurfaces) const override;
+};
+
+}  // namespace facetor::reduce
