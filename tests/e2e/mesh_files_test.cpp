@@ -47,5 +47,91 @@ TEST(MeshFiles, AMeshFileThatCannotBeReadFails) {
 #endif
 }
 
+// A drawing of n x n unit quadrilaterals as 3DFACEs, flat at height 0.
+std::string gridDrawing(int n) {
+    std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    const auto group = [&text](int code, const std::string& value) {
+        text += (code < 10 ? "  " : " ") + std::to_string(code) + "\r\n" + value + "\r\n";
+    };
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            group(0, "3DFACE");
+            group(8, "FLOOR");
+            const int xs[] = {i, i + 1, i + 1, i}, ys[] = {j, j, j + 1, j + 1};
+            for (int k = 0; k < 4; ++k) {
+                group(10 + k, std::to_string(xs[k]));
+                group(20 + k, std::to_string(ys[k]));
+                group(30 + k, "0");
+            }
+        }
+    }
+    return text + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+}
+
+TEST(Reducing, ATooLargeDrawingFitsWithR) {
+#ifndef FACETOR_HAVE_MESH
+    GTEST_SKIP() << "this build has no reducer (meshoptimizer was not installed)";
+#else
+    TemporaryDirectory run;
+    writeFile(run / "grid.dxf", gridDrawing(40));  // 1,600 quadrilaterals: 6,400 edges
+    const ProgramResult plain = runProgram(FACETOR_BINARY, {"grid.dxf", "grid.inc", "-s10"}, run.path());
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_NE(plain.out.find("\r\nError:Too Many Surfaces in File!\r\n"), std::string::npos);
+    EXPECT_NE(plain.err.find("-r reduces the model until it fits"), std::string::npos) << plain.err;
+
+    const ProgramResult reduced = runProgram(FACETOR_BINARY, {"grid.dxf", "grid.inc", "-s10", "-r"}, run.path());
+    EXPECT_EQ(reduced.status, 0) << reduced.out;
+    EXPECT_EQ(reduced.err.rfind("facetor: reduced 6,400 edges, 1,600 surfaces, 1,680 points to ", 0), 0u) << reduced.err;
+    EXPECT_NE(reduced.out.find("FLOOR\r\n"), std::string::npos);
+    EXPECT_NE(readFile(run / "grid.inc").find("ogrid      dw "), std::string::npos);
+#endif
+}
+
+// The corpus models that pass the object format fit with -f1000 -r.
+TEST(Reducing, CorpusModelsThatPassTheFormatFit) {
+#ifndef FACETOR_HAVE_MESH
+    GTEST_SKIP() << "this build has no reducer (meshoptimizer was not installed)";
+#else
+    const fs::path corpus = fs::path(FACETOR_SOURCE_DIR) / ".." / "shared" / "corpus" / "dxf";
+    if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus.string();
+    for (const char* name : {"libdxf/zcad-teapot_R2000.dxf", "assimp/wuson.dxf", "assimp/issue_2229.dxf"}) {
+        TemporaryDirectory run;
+        fs::copy_file(corpus / name, run / "in.dxf");
+        const ProgramResult plain = runProgram(FACETOR_BINARY, {"in.dxf", "out.inc", "-g", "-f1000"}, run.path());
+        EXPECT_EQ(plain.status, 1) << name << " fits without -r";
+        const ProgramResult reduced = runProgram(FACETOR_BINARY, {"in.dxf", "out.inc", "-g", "-f1000", "-r"}, run.path());
+        EXPECT_EQ(reduced.status, 0) << name << "\n" << reduced.out << reduced.err;
+        EXPECT_EQ(reduced.err.rfind("facetor: reduced ", 0), 0u) << name << ": " << reduced.err;
+        // The header's counts are within the format (the edges are checked
+        // by the reduction's own tests).
+        const std::string file = readFile(run / "out.inc");
+        const auto counts = file.find("oout       dw ");
+        ASSERT_NE(counts, std::string::npos) << name;
+        const std::string line = file.substr(counts + 14, file.find('\r', counts) - counts - 14);
+        EXPECT_LE(std::stoi(line.substr(0, line.find(','))), 2999) << name << ": " << line;
+        EXPECT_LE(std::stoi(line.substr(line.find(',') + 1)), 3000) << name << ": " << line;
+    }
+#endif
+}
+
+TEST(Fitting, FSizesTheLargestExtent) {
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "cube.dxf", run / "cube.dxf");
+    // The cube is 10 units on a side: -f250 scales it by 25.
+    const ProgramResult fitted = runProgram(FACETOR_BINARY, {"cube.dxf", "cube.inc", "-f250", "-b"}, run.path());
+    EXPECT_EQ(fitted.status, 0) << fitted.out;
+    const ProgramResult scaled = runProgram(FACETOR_BINARY, {"cube.dxf", "scaled.inc", "-s25", "-b"}, run.path());
+    std::string expected = readFile(run / "scaled.inc");
+    expected.replace(expected.find("hscaled    "), 11, "hcube      ");
+    expected.replace(expected.find("oscaled - "), 10, "ocube - ");
+    expected.replace(expected.find("oscaled    "), 11, "ocube      ");
+    EXPECT_EQ(readFile(run / "cube.inc"), expected);
+
+    const ProgramResult both = runProgram(FACETOR_BINARY, {"cube.dxf", "both.inc", "-f250", "-s2"}, run.path());
+    EXPECT_EQ(both.status, 1);
+    EXPECT_NE(both.out.find("\r\nError:Use -f Or -s, Not Both!\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(run / "both.inc"));
+}
+
 }  // namespace
 }  // namespace facetor::testing
