@@ -9,6 +9,7 @@
   strip-100mb.dxf 100 MB of entities, about a third of them 3DFACEs
   torus.obj       a closed torus of 1,000 quadrilaterals on 1,000 points, as
                   an OBJ file (normals in every direction)
+  sphere-1m.obj   a sphere of 998,000 triangles in two materials, for -r
 """
 import math
 import os
@@ -80,6 +81,36 @@ def torus_obj():
     return text
 
 
+def sphere_obj(rings=500, segments=1000, radius=100.0):
+    """A UV sphere, its northern half on one material, its southern on another."""
+    out = []
+    for i in range(1, rings):
+        t = math.pi * i / rings
+        for j in range(segments):
+            p = 2 * math.pi * j / segments
+            out.append("v %.5f %.5f %.5f\n" % (radius * math.sin(t) * math.cos(p), radius * math.cos(t),
+                                                radius * math.sin(t) * math.sin(p)))
+    out.append("v 0 %.5f 0\nv 0 %.5f 0\n" % (radius, -radius))
+    top = (rings - 1) * segments + 1
+    bottom = top + 1
+
+    def vertex(i, j):
+        return (i - 1) * segments + j % segments + 1
+
+    for name, first, last in (("North", 1, rings // 2), ("South", rings // 2, rings - 1)):
+        out.append("usemtl %s\n" % name)
+        for i in range(first, last):
+            for j in range(segments):
+                a, b, c, d = vertex(i, j), vertex(i, j + 1), vertex(i + 1, j + 1), vertex(i + 1, j)
+                out.append("f %d %d %d\nf %d %d %d\n" % (a, c, b, a, d, c))
+        for j in range(segments):
+            if name == "North":
+                out.append("f %d %d %d\n" % (top, vertex(1, j + 1), vertex(1, j)))
+            else:
+                out.append("f %d %d %d\n" % (bottom, vertex(rings - 1, j), vertex(rings - 1, j + 1)))
+    return "".join(out)
+
+
 def filler(rng, size):
     """Other entities: lines, circles, texts and 3D polylines, none a mesh."""
     parts = []
@@ -122,6 +153,7 @@ def main(folder):
     write(folder, "mesh.dxf", drawing(mesh_entities()))
     write(folder, "points.dxf", drawing(point_entities()))
     write(folder, "torus.obj", torus_obj())
+    write(folder, "sphere-1m.obj", sphere_obj())
     for megabytes in (1, 10, 100):
         half = filler(rng, megabytes * 500_000)
         write(folder, "model-%dmb.dxf" % megabytes, drawing(half + model + half))

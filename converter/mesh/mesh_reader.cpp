@@ -2,6 +2,7 @@
 // order of the file's meshes and faces, after every capacity is checked.
 #include "converter/mesh/mesh_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <set>
@@ -69,6 +70,17 @@ Fixed16 toFixed16(float value) {
     return parseDecimalFixed16(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
 }
 
+bool pointLess(const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z; }
+
+// Whether the grid makes two corners of the face one.
+bool losesACorner(const std::vector<Point>& points, const std::vector<std::uint32_t>& face) {
+    std::vector<Point> corners;
+    corners.reserve(face.size());
+    for (const std::uint32_t corner : face) corners.push_back(points[corner]);
+    std::sort(corners.begin(), corners.end(), pointLess);
+    return std::adjacent_find(corners.begin(), corners.end()) != corners.end();
+}
+
 struct Surface {
     std::uint32_t layer;
     std::vector<Point> corners;
@@ -76,19 +88,14 @@ struct Surface {
 
 // A ring turned to start at its least corner, to tell repeated faces.
 std::vector<Point> canonicalRing(const std::vector<Point>& corners) {
-    const auto less = [](const Point& a, const Point& b) {
-        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
-    };
     std::vector<Point> ring = corners;
-    std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end(), less), ring.end());
+    std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end(), pointLess), ring.end());
     return ring;
 }
 
 struct RingLess {
     bool operator()(const std::vector<Point>& a, const std::vector<Point>& b) const {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](const Point& p, const Point& q) {
-            return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : p.z < q.z;
-        });
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), pointLess);
     }
 };
 
@@ -141,7 +148,7 @@ void AssimpMeshReader::read(Conversion& conversion, const std::string& inputName
 
     std::vector<Surface> surfaces;
     std::set<std::vector<Point>, RingLess> seen;
-    std::size_t faces = 0;
+    std::size_t faces = 0, joined = 0;
     for (const ImportedMesh& mesh : scene.meshes) {
         faces += mesh.faces.size();
         if (mesh.faces.empty()) continue;
@@ -154,6 +161,7 @@ void AssimpMeshReader::read(Conversion& conversion, const std::string& inputName
             points.push_back(conversion.drawingPoint(toFixed16(v[0]), toFixed16(v[1]), toFixed16(v[2])));
         }
         for (const std::vector<std::uint32_t>& face : mesh.faces) {
+            if (losesACorner(points, face)) ++joined;
             for (const std::vector<std::uint32_t>& ring : surfacesOfFace(points, face)) {
                 Surface surface{layer, {}};
                 for (const std::uint32_t corner : ring) surface.corners.push_back(points[corner]);
@@ -163,6 +171,10 @@ void AssimpMeshReader::read(Conversion& conversion, const std::string& inputName
         }
     }
     if (faces == 0) badFile(conversion.console, inputName, "the scene has no faces");
+    if (joined * 10 > faces && conversion.settings.fitSize == 0) {
+        conversion.console.warn("facetor: at this scale the whole-number grid joins corners of " + std::to_string(joined) +
+                                " of " + std::to_string(faces) + " faces; -f (say -f1000) sizes the model so that they stay apart\n");
+    }
     checkCapacities(conversion.console, surfaces, conversion.model.capacity());
 
     ModelStore& model = conversion.model;
