@@ -7,8 +7,9 @@
   model-1mb.dxf, model-10mb.dxf, model-100mb.dxf
                   the model inside other entities (half before it, half after)
   strip-100mb.dxf 100 MB of entities, about a third of them 3DFACEs
-  torus.obj       a closed torus of 1,000 quadrilaterals on 1,000 points, as
-                  an OBJ file (normals in every direction)
+  torus.dxf       a closed torus of 1,000 quadrilateral 3DFACEs on 1,000 points
+                  (normals in every direction: the ordering's usual work)
+  torus.obj       the same torus as an OBJ file
   sphere-1m.obj   a sphere of 998,000 triangles in two materials, for -r
 """
 import math
@@ -71,6 +72,13 @@ def torus_points(rings=40, segments=25, big=60.0, small=20.0):
             d = i * segments + (j + 1) % segments
             quads.append((a, d, c, b))
     return points, quads
+
+
+def torus_dxf():
+    points, quads = torus_points()
+    # OBJ's Y is up; a drawing's Z is: (x, y, z) is drawn at (x, -z, y).
+    return drawing("".join(face("RING%d" % (k % 5), [(points[i][0], -points[i][2], points[i][1]) for i in q])
+                           for k, q in enumerate(quads)))
 
 
 def torus_obj():
@@ -152,6 +160,7 @@ def main(folder):
     write(folder, "model.dxf", drawing(model))
     write(folder, "mesh.dxf", drawing(mesh_entities()))
     write(folder, "points.dxf", drawing(point_entities()))
+    write(folder, "torus.dxf", torus_dxf())
     write(folder, "torus.obj", torus_obj())
     write(folder, "sphere-1m.obj", sphere_obj())
     for megabytes in (1, 10, 100):

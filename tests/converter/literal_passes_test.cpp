@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <functional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -119,6 +120,34 @@ TEST(LiteralPasses, CleanUpAndOrderingAgree) {
 
         const std::vector<std::uint32_t> first = fast.firstEdges();
         for (std::uint32_t s = 0; s < fast.surfaceCount; ++s) ASSERT_EQ(first[s], findSurfaceFrom(fast, s)->firstEdge);
+    }
+}
+
+// Key sequences that make the passes' records sparse and dense, long
+// enough for both ways of finding them.
+TEST(LiteralPasses, OrderingAgreesOnEveryShapeOfKeys) {
+    std::mt19937 random(7);
+    const std::function<std::int32_t(std::uint32_t, std::uint32_t)> shapes[] = {
+        [](std::uint32_t k, std::uint32_t) { return static_cast<std::int32_t>(k); },              // ascending
+        [](std::uint32_t k, std::uint32_t n) { return static_cast<std::int32_t>(n - k); },        // descending
+        [](std::uint32_t, std::uint32_t) { return 5; },                                           // all equal
+        [](std::uint32_t k, std::uint32_t) { return static_cast<std::int32_t>(k % 17); },         // sawtooth
+        [&random](std::uint32_t, std::uint32_t) { return static_cast<std::int32_t>(random() % 4) - 2; },
+        [&random](std::uint32_t, std::uint32_t) { return static_cast<std::int32_t>(random()); },  // all distinct
+        [](std::uint32_t k, std::uint32_t n) { return static_cast<std::int32_t>(k < n / 2 ? k : n - k); },
+    };
+    for (const std::uint32_t count : {2u, 40u, 700u, 2500u}) {
+        for (const auto& shape : shapes) {
+            ModelStore fast;
+            for (std::uint32_t k = 0; k < count; ++k) {
+                const std::uint32_t corner[] = {1 + k % 50};
+                fast.addSurface(corner, 0, Plane{static_cast<std::int32_t>(k % 3), 0, shape(k, count) / 2, shape(k, count)});
+            }
+            ModelStore literal = fast;
+            sortSurfaces(fast, true);
+            literalSortSurfaces(literal);
+            ASSERT_EQ(dumpModel(fast), dumpModel(literal)) << count << " surfaces";
+        }
     }
 }
 
