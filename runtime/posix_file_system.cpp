@@ -1,6 +1,8 @@
 // Loading inputs by read-only mapping and writing outputs through a
 // temporary file that is renamed over the target on success.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -172,6 +174,38 @@ std::string uniqueTemporaryName(const std::string& target) {
     const std::string base = (slash == std::string::npos) ? target : target.substr(slash + 1);
     return directory + "." + base.substr(0, 100) + "." + std::to_string(::getpid()) + "." +
            std::to_string(counter++) + ".tmp";
+}
+
+// Removes the temporaries that runs for the same target left when they were
+// killed (SIGKILL, or the machine stopping): ".NAME.PID.N.tmp" whose process
+// is gone. A run killed in the moment between naming its finished output
+// and renaming it over the target leaves one even where temporaries are
+// unnamed while written.
+void removeAbandonedTemporaries(const std::string& target) {
+    const auto slash = target.rfind('/');
+    const std::string directory = (slash == std::string::npos) ? "." : target.substr(0, slash == 0 ? 1 : slash);
+    const std::string base = (slash == std::string::npos) ? target : target.substr(slash + 1);
+    std::string prefix(1, '.');
+    prefix.append(base, 0, 100).push_back('.');
+    DIR* folder = ::opendir(directory.c_str());
+    if (folder == nullptr) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0) {
+            continue;
+        }
+        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);  // PID.N
+        const auto dot = middle.find('.');
+        if (dot == std::string::npos || dot == 0 || dot > 9 || dot + 1 == middle.size() ||
+            middle.find_first_not_of("0123456789.") != std::string::npos || middle.find('.', dot + 1) != std::string::npos) {
+            continue;
+        }
+        const auto pid = static_cast<pid_t>(std::stol(middle.substr(0, dot)));
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(folder), name.c_str(), 0);
+    }
+    ::closedir(folder);
 }
 
 // Creates a new named temporary beside `target`; -1 when none can be made.
@@ -358,6 +392,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::createOutput(const std::string& nam
 
     const std::optional<std::string> target = followLinks(name);
     if (!target) return nullptr;
+    removeAbandonedTemporaries(*target);
     Keep keep{exists ? (status.st_mode & 07777) : (0666 & ~currentUmask())};
     if (exists) {
         keep.owner = status.st_uid != ::geteuid() || status.st_gid != ::getegid();

@@ -140,7 +140,10 @@ TEST(Replacing, KilledRunLeavesTheOldOutput) {
     drawing += "  0\r\nEOF\r\n";
     writeFile(run / "in.dxf", drawing);
     writeFile(run / "out.dxf", "old output");
-    int completed = 0;
+    int completed = 0, named = 0;
+    std::size_t stripped = runProgram(FACESTRIP_BINARY, {"in.dxf", "out.dxf"}, run.path()).status == 0
+                               ? readFile(run / "out.dxf").size() : 0;
+    writeFile(run / "out.dxf", "old output");
     for (int delay = 0; delay < 16; ++delay) {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -157,12 +160,22 @@ TEST(Replacing, KilledRunLeavesTheOldOutput) {
         const bool whole = output.size() > 10'000'000 && output.find("3DFACE") == std::string::npos &&
                            output.substr(output.size() - 5) == "EOF\r\n";
         EXPECT_TRUE(output == "old output" || whole) << "after " << delay * 50 << " ms: " << output.size() << " bytes";
+        // A kill between naming the finished output and renaming it over
+        // the old one leaves the named temporary, and only then: the next
+        // run for the same output removes it.
+        const std::string leftover = ".out.dxf." + std::to_string(child) + ".0.tmp";
+        if (entries(run) == 3u && fs::exists(run / leftover)) {
+            ++named;
+            EXPECT_EQ(readFile(run / leftover).size(), stripped);
+            EXPECT_EQ(runProgram(FACESTRIP_BINARY, {"in.dxf", "out.dxf"}, run.path()).status, 0);
+        }
         EXPECT_EQ(entries(run), 2u) << "after " << delay * 50 << " ms";
+        if (whole) stripped = output.size();
         completed += whole ? 1 : 0;
         writeFile(run / "out.dxf", "old output");
     }
     // The delays span the run time here, so some runs finish before the kill.
-    std::cout << completed << " of 16 runs finished before the kill\n";
+    std::cout << completed << " of 16 runs finished before the kill, " << named << " between naming and renaming\n";
 }
 
 }  // namespace

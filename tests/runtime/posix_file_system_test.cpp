@@ -161,6 +161,21 @@ TEST_F(PosixFileSystemTest, OutputsThatEveryFileSystemCanTake) {
     EXPECT_EQ(entries(), 3u);
 }
 
+TEST_F(PosixFileSystemTest, TemporariesOfKilledRunsAreRemovedByTheNextRun) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string abandoned = ".out.inc." + std::to_string(gone) + ".0.tmp";
+    put(path(abandoned), "finished but never renamed");
+    put(path(".out.inc.1.0.tmp"), "a run that is still going");  // process 1 is alive
+    put(path(".other.inc." + std::to_string(gone) + ".0.tmp"), "another output's");
+    put(path(".out.inc.x.0.tmp"), "not a name of ours");
+    auto output = files_.createOutput(path("out.inc"));
+    ASSERT_NE(output, nullptr);
+    EXPECT_FALSE(fs::exists(path(abandoned)));
+    EXPECT_EQ(entries(), 3u);
+}
+
 TEST_F(PosixFileSystemTest, EndingSignalRemovesANamedTemporary) {
     put(path("out.inc"), "old");
     const pid_t child = ::fork();
