@@ -3,6 +3,10 @@
 
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runtime/plain_text.h"
 
 namespace facetor {
@@ -11,34 +15,59 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A bit for every CR and LF among the bytes [block, block + 64) below `limit`.
+std::uint64_t lineEndMask(const unsigned char* bytes, std::size_t block, std::size_t limit) {
+    std::uint64_t mask = 0;
+#if defined(__SSE2__)
+    if (block + 64 <= limit) {
+        const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+        for (std::size_t k = 0; k < 4; ++k) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + block + 16 * k));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr));
+            mask |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(ends))) << (16 * k);
+        }
+        return mask;
+    }
+#endif
+    for (std::size_t k = 0; k < 64 && block + k < limit; ++k) {
+        if (bytes[block + k] == '\n' || bytes[block + k] == '\r') mask |= std::uint64_t{1} << k;
+    }
+    return mask;
+}
+
 }  // namespace
 
-bool GroupPairReader::nextLine(std::size_t& begin, std::size_t& end) {
-    if (position_ >= limit_) return false;
-    begin = position_;
-    const unsigned char* bytes = text_.bytes();
-    end = begin;
-    while (end < limit_ && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-    position_ = end;
-    if (position_ < limit_ && bytes[position_] == '\r') ++position_;
-    if (position_ < limit_ && bytes[position_] == '\n') ++position_;
-    return true;
+std::size_t GroupPairReader::nextLineEndInLaterBlocks(std::size_t from) {
+    while (from < limit_) {
+        const std::size_t block = from & ~std::size_t{63};
+        if (block != block_) {
+            block_ = block;
+            lineEnds_ = lineEndMask(text_.bytes(), block, limit_);
+        }
+        const std::uint64_t ahead = lineEnds_ & (~std::uint64_t{0} << (from - block));
+        if (ahead != 0) return block + static_cast<std::size_t>(__builtin_ctzll(ahead));
+        from = block + 64;
+    }
+    return limit_;
 }
 
 std::optional<GroupPair> GroupPairReader::next() {
     std::size_t codeBegin = 0, codeEnd = 0, valueBegin = 0, valueEnd = 0;
     if (!nextLine(codeBegin, codeEnd) || !nextLine(valueBegin, valueEnd)) return std::nullopt;
-    const std::string_view codeText = trimBlanks(text_.slice(codeBegin, codeEnd));
-    if (codeText.empty() || codeText.size() > 9) return std::nullopt;
-    std::size_t k = (codeText[0] == '-') ? 1 : 0;
-    if (k == codeText.size()) return std::nullopt;
+    // Blanks, an optional '-', one to nine digits (the sign counted), blanks.
+    const auto* at = reinterpret_cast<const char*>(text_.bytes()) + codeBegin;
+    const auto* end = reinterpret_cast<const char*>(text_.bytes()) + codeEnd;
+    while (at < end && isBlank(*at)) ++at;
+    while (end > at && isBlank(end[-1])) --end;
+    if (end - at > 9 || at == end) return std::nullopt;
+    const bool negative = *at == '-';
+    if (negative && ++at == end) return std::nullopt;
     std::int32_t code = 0;
-    for (; k < codeText.size(); ++k) {
-        if (!isDigit(codeText[k])) return std::nullopt;
-        code = code * 10 + (codeText[k] - '0');
+    for (; at < end; ++at) {
+        if (!isDigit(*at)) return std::nullopt;
+        code = code * 10 + (*at - '0');
     }
-    if (codeText[0] == '-') code = -code;
-    return GroupPair{code, valueBegin, valueEnd};
+    return GroupPair{negative ? -code : code, valueBegin, valueEnd};
 }
 
 std::string_view trimmedValue(const ScanText& text, const GroupPair& pair) {

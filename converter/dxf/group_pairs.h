@@ -21,8 +21,8 @@ struct GroupPair {
 // Walks the pairs of a text from its start. A line end is LF, CR LF or CR.
 class GroupPairReader {
 public:
-    explicit GroupPairReader(const ScanText& text, std::size_t limit = static_cast<std::size_t>(-1))
-        : text_(text), limit_(limit < text.size() ? limit : text.size()) {}
+    explicit GroupPairReader(const ScanText& text, std::size_t from = 0, std::size_t limit = static_cast<std::size_t>(-1))
+        : text_(text), limit_(limit < text.size() ? limit : text.size()), position_(from) {}
 
     // The next pair; none at the end of the text, or at a group-code line
     // that holds no number (the text is then not a DXF to read further).
@@ -30,11 +30,36 @@ public:
     std::size_t position() const { return position_; }
 
 private:
-    bool nextLine(std::size_t& begin, std::size_t& end);
+    // The line at the reading position, passed with its line end.
+    bool nextLine(std::size_t& begin, std::size_t& end) {
+        if (position_ >= limit_) return false;
+        begin = position_;
+        end = nextLineEnd(begin);
+        const unsigned char* bytes = text_.bytes();
+        position_ = end;
+        if (position_ < limit_ && bytes[position_] == '\r') ++position_;
+        if (position_ < limit_ && bytes[position_] == '\n') ++position_;
+        return true;
+    }
+    // The first CR or LF at or after `from`, or the limit.
+    std::size_t nextLineEnd(std::size_t from) {
+        const std::size_t block = from & ~std::size_t{63};
+        if (block == block_) {
+            const std::uint64_t ahead = lineEnds_ & (~std::uint64_t{0} << (from - block));
+            if (ahead != 0) return block + static_cast<std::size_t>(__builtin_ctzll(ahead));
+        }
+        return nextLineEndInLaterBlocks(from);
+    }
+    std::size_t nextLineEndInLaterBlocks(std::size_t from);
 
     const ScanText& text_;
     std::size_t limit_;
-    std::size_t position_ = 0;
+    std::size_t position_;
+    // The CR and LF bytes of the 64-byte block the reading is in, a bit
+    // each: pairs are short lines, and finding each end by a search of its
+    // own cost more than the rest of the reading.
+    std::size_t block_ = static_cast<std::size_t>(-1);
+    std::uint64_t lineEnds_ = 0;
 };
 
 // The value of a pair with the spaces around it left out.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "converter/model/messages.h"
@@ -33,31 +34,63 @@ struct Entity {
     std::vector<GroupPair> pairs;  // after the group-0 pair
 };
 
-// The drawing's entities in file order.
-std::vector<Entity> readEntities(const ScanText& text) {
-    std::vector<Entity> entities;
-    GroupPairReader reader(text);
-    while (const auto pair = reader.next()) {
-        if (pair->code == 0) {
-            entities.push_back({trimmedValue(text, *pair), {}});
-        } else if (!entities.empty()) {
-            entities.back().pairs.push_back(*pair);
-        }
+// The drawing's entities one at a time, in file order, from a position at
+// which a pair starts: only the entity at hand is kept.
+class EntityStream {
+public:
+    EntityStream(const ScanText& text, std::size_t from) : text_(text), reader_(text, from) { advance(); }
+
+    // The next whole entity, or none at the end of the pairs. `start` is
+    // where its group-0 pair begins.
+    bool next(Entity& entity, std::size_t& start) {
+        if (!pending_) return false;
+        entity.name = trimmedValue(text_, *pending_);
+        entity.pairs.clear();
+        start = pendingStart_;
+        for (advance(); pending_ && pending_->code != 0; advance()) entity.pairs.push_back(*pending_);
+        return true;
     }
-    return entities;
-}
+
+private:
+    // The next pair that starts an entity or belongs to one (pairs before
+    // the first group 0 belong to none).
+    void advance() {
+        pendingStart_ = reader_.position();
+        pending_ = reader_.next();
+        while (!started_ && pending_ && pending_->code != 0) {
+            pendingStart_ = reader_.position();
+            pending_ = reader_.next();
+        }
+        started_ = true;
+    }
+
+    const ScanText& text_;
+    GroupPairReader reader_;
+    std::optional<GroupPair> pending_;
+    std::size_t pendingStart_ = 0;
+    bool started_ = false;
+};
 
 class PairReader {
 public:
     explicit PairReader(Conversion& conversion) : conversion_(conversion), text_(conversion.input) {}
 
+    // The 3DFACEs in one pass, noting where each POLYLINE starts; then
+    // each POLYLINE with the VERTEX records that follow it, read again
+    // from where it starts. Only the entity at hand, or the mesh at hand,
+    // is kept.
     void read() {
-        const std::vector<Entity> entities = readEntities(text_);
-        for (const Entity& entity : entities) {
+        std::vector<std::size_t> polylines;
+        Entity entity;
+        std::size_t start = 0;
+        for (EntityStream stream(text_, 0); stream.next(entity, start);) {
             if (equalsFolded(entity.name, "3DFACE")) readFace(entity);
+            if (equalsFolded(entity.name, "POLYLINE")) polylines.push_back(start);
         }
-        for (std::size_t i = 0; i < entities.size(); ++i) {
-            if (equalsFolded(entities[i].name, "POLYLINE")) i = readPolyline(entities, i);
+        std::size_t readUpTo = 0;  // a POLYLINE among another's vertices is not one
+        for (const std::size_t polyline : polylines) {
+            if (polyline < readUpTo) continue;
+            readUpTo = readPolyline(polyline);
         }
     }
 
@@ -104,27 +137,35 @@ private:
         return text ? parseDecimalInteger(*text) : 0;
     }
 
-    // Reads the POLYLINE at `index` and the VERTEX records that follow it up
-    // to SEQEND; gives the index of the last entity that belongs to it.
-    std::size_t readPolyline(const std::vector<Entity>& entities, std::size_t index) {
-        const Entity& polyline = entities[index];
+    // Reads the POLYLINE that starts at `start` and the VERTEX records that
+    // follow it; gives where the first entity after them starts.
+    std::size_t readPolyline(std::size_t start) {
+        EntityStream stream(text_, start);
+        Entity polyline;
+        std::size_t at = start;
+        stream.next(polyline, at);
         const std::uint32_t layer = layerOf(polyline);
-        std::size_t last = index;
-        while (last + 1 < entities.size() && equalsFolded(entities[last + 1].name, "VERTEX")) ++last;
-        if (conversion_.skipsLayer(layer) || (flagsOf(polyline) & 64) == 0) return last;
+        const bool mesh = !conversion_.skipsLayer(layer) && (flagsOf(polyline) & 64) != 0;
 
         std::vector<std::uint32_t> vertexList = {0};  // vertex numbers start at 1
-        std::vector<const Entity*> faces;
-        for (std::size_t i = index + 1; i <= last; ++i) {
-            const std::int32_t flags = flagsOf(entities[i]);
+        std::vector<Entity> faces;
+        Entity vertex;
+        std::size_t after = text_.size();
+        while (stream.next(vertex, at)) {
+            if (!equalsFolded(vertex.name, "VERTEX")) {
+                after = at;
+                break;
+            }
+            if (!mesh) continue;
+            const std::int32_t flags = flagsOf(vertex);
             if ((flags & 128) != 0 && (flags & 64) == 0) {
-                faces.push_back(&entities[i]);
+                faces.push_back(vertex);
             } else {
-                vertexList.push_back(pointOf(entities[i], 0));
+                vertexList.push_back(pointOf(vertex, 0));
             }
         }
-        for (const Entity* face : faces) readFaceRecord(*face, vertexList, layer);
-        return last;
+        for (const Entity& face : faces) readFaceRecord(face, vertexList, layer);
+        return after;
     }
 
     // Vertex numbers 71 to 74 by magnitude (a sign only hides an edge); 0
@@ -165,7 +206,7 @@ bool looksLikeNewerDrawing(const ScanText& text) {
     // tables and entities: real drawings show the first one within their
     // first 4 KiB. The check looks no further than 64 KiB, so that it costs
     // the same on every large drawing.
-    GroupPairReader reader(text, std::size_t{64} << 10);
+    GroupPairReader reader(text, 0, std::size_t{64} << 10);
     while (const auto pair = reader.next()) {
         if (pair->code == 5 || pair->code == 100) return true;
     }

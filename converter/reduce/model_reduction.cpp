@@ -98,26 +98,28 @@ float simplifyLayers(const std::vector<Point>& points, const std::vector<float>&
 std::vector<Ring> joinPairs(const std::vector<Point>& points, const std::vector<LayerTriangles>& layers) {
     std::vector<Ring> rings;
     for (const LayerTriangles& layer : layers) {
-        const std::vector<std::uint32_t>& t = layer.indices;
-        const std::size_t count = t.size() / 3;
+        const std::vector<std::uint32_t>& indices = layer.indices;
+        const std::size_t count = indices.size() / 3;
+        // Corner e (0 to 2) of triangle k.
+        const auto t = [&indices](std::size_t k, std::size_t e) { return indices[3 * k + e % 3]; };
         std::unordered_map<std::uint64_t, std::uint32_t> byEdge;
         const auto key = [](std::uint32_t from, std::uint32_t to) { return std::uint64_t{from} << 32 | to; };
         for (std::uint32_t k = 0; k < count; ++k) {
-            for (std::uint32_t e = 0; e < 3; ++e) byEdge.emplace(key(t[3 * k + e], t[3 * k + (e + 1) % 3]), k);
+            for (std::size_t e = 0; e < 3; ++e) byEdge.emplace(key(t(k, e), t(k, e + 1)), k);
         }
         std::vector<bool> used(count, false);
         for (std::uint32_t k = 0; k < count; ++k) {
             if (used[k]) continue;
             used[k] = true;
-            Ring ring{layer.layer, {t[3 * k], t[3 * k + 1], t[3 * k + 2]}};
-            for (std::uint32_t e = 0; e < 3; ++e) {
-                const std::uint32_t a = t[3 * k + e], b = t[3 * k + (e + 1) % 3], c = t[3 * k + (e + 2) % 3];
+            Ring ring{layer.layer, {t(k, 0), t(k, 1), t(k, 2)}};
+            for (std::size_t e = 0; e < 3; ++e) {
+                const std::uint32_t a = t(k, e), b = t(k, e + 1), c = t(k, e + 2);
                 const auto neighbour = byEdge.find(key(b, a));
                 if (neighbour == byEdge.end() || used[neighbour->second]) continue;
                 const std::uint32_t u = neighbour->second;
-                std::uint32_t q = t[3 * u];
-                for (std::uint32_t i = 0; i < 3; ++i) {
-                    if (t[3 * u + i] != a && t[3 * u + i] != b) q = t[3 * u + i];
+                std::uint32_t q = t(u, 0);
+                for (std::size_t i = 0; i < 3; ++i) {
+                    if (t(u, i) != a && t(u, i) != b) q = t(u, i);
                 }
                 const std::vector<std::uint32_t> quad = {a, q, b, c};
                 const GridVector normal = ringNormal(points, quad);
@@ -171,7 +173,7 @@ ModelStore buildModel(const std::vector<Point>& points, const std::vector<Ring>&
 
 // Above this many triangles the model is first brought down to it, so that
 // the search for the right amount works on a small model.
-constexpr std::size_t kSearchTriangles = 8 * 1333;
+constexpr std::size_t kSearchTriangles = std::size_t{8} * 1333;
 constexpr int kSearchSteps = 12;
 
 }  // namespace
