@@ -20,6 +20,7 @@
 #include "runtime/command_line.h"
 #include "runtime/fatal_error.h"
 #include "runtime/number_format.h"
+#include "runtime/program_info.h"
 
 namespace facetor {
 
@@ -43,6 +44,30 @@ const char kUsageText[] =
     "\r\n"
     "Use 3DFACE and PFACE to define your ACAD object.\r\n"
     "Enter your 3DFACEs and PFACEs in Counter-Clockwise order.\r\n";
+
+const char kHelpText[] =
+    "Usage: facetor INPUT OUTPUT [options]\n"
+    "Converts a DXF drawing (3DFACEs and polyface meshes), a .PLG polygon file or a\n"
+    "mesh file (OBJ, STL, PLY, glTF, 3DS, FBX, ...) into a POLYKIT35 object include\n"
+    "file.\n"
+    "\n"
+    "  -s#          scale factor (decimal)\n"
+    "  -f#          size the model: its largest extent in output units (not with -s)\n"
+    "  -x# -y# -z#  move before the scale, in drawing units (decimal)\n"
+    "  -u# -v# -w#  move after the scale, in output units (whole numbers)\n"
+    "  -mFILE       materials list: the material text of each layer\n"
+    "  -l           keep only the layers that the materials list names\n"
+    "  -n           write the computed surface normals instead of 0,0,0\n"
+    "  -q           do not negate the Y axis (+Y then points up)\n"
+    "  -b           do not order the surfaces\n"
+    "  -i           keep the plane constants as the first ordering key\n"
+    "  -g           read a drawing as group-code pairs (today's CAD programs)\n"
+    "  -a#          a mesh file's up axis: x, y, z or one of them with a sign (-a-z)\n"
+    "  -r  -r#      reduce the model until it fits (at most # surfaces)\n"
+    "  --help       this text\n"
+    "  --version    the version\n"
+    "\n"
+    "A value follows its letter directly: -s0.5, -mcube.mat. See man facetor.\n";
 
 namespace {
 
@@ -319,6 +344,11 @@ private:
 
 int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
                  const Libraries& libraries) {
+    switch (infoRequest(arguments)) {
+        case InfoRequest::help: console.print(kHelpText); return 0;
+        case InfoRequest::version: console.print(std::string("facetor ") + kVersion + "\n"); return 0;
+        case InfoRequest::none: break;
+    }
     ConverterRun run(arguments, files, console, libraries);
     std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
     // A run that failed on an input that changed under it reports that.

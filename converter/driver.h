@@ -16,6 +16,8 @@ namespace facetor {
 
 // The usage text printed after every fatal message.
 extern const char kUsageText[];
+// What --help prints: every option, as they are today.
+extern const char kHelpText[];
 
 // The settings that the options on the command line give.
 Settings readSettings(const CommandTail& tail);

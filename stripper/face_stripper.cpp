@@ -10,6 +10,7 @@
 #include "runtime/command_line.h"
 #include "runtime/fatal_error.h"
 #include "runtime/file_messages.h"
+#include "runtime/program_info.h"
 #include "stripper/kept_stretches.h"
 
 namespace facetor {
@@ -70,6 +71,15 @@ private:
 }  // namespace
 
 int runStripper(const std::vector<std::string>& arguments, FileSystem& files, Console& console) {
+    switch (infoRequest(arguments)) {
+        case InfoRequest::help:
+            console.print("Usage: facestrip INPUT.DXF OUTPUT.DXF\n"
+                          "Copies a DXF drawing and leaves out every 3DFACE entity; every other byte\n"
+                          "is kept as it stands. See man facestrip.\n");
+            return 0;
+        case InfoRequest::version: console.print(std::string("facestrip ") + kVersion + "\n"); return 0;
+        case InfoRequest::none: break;
+    }
     StripperRun run(arguments, files);
     std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
     if (!message) return 0;

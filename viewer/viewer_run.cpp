@@ -4,6 +4,7 @@
 #include <new>
 
 #include "runtime/fatal_error.h"
+#include "runtime/program_info.h"
 #include "viewer/object_file.h"
 #include "viewer/svg_picture.h"
 
@@ -43,8 +44,12 @@ std::string drawFile(const std::string& inputName, const std::string& outputName
 }  // namespace
 
 int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Console& console) {
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    if (infoRequest(arguments) == InfoRequest::help || (arguments.size() == 1 && arguments[0] == "-h")) {
         console.print(kViewerUsage);
+        return 0;
+    }
+    if (infoRequest(arguments) == InfoRequest::version) {
+        console.print(std::string("faceview ") + kVersion + "\n");
         return 0;
     }
     if (arguments.size() != 2) {
