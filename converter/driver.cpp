@@ -4,6 +4,7 @@
 #include "converter/driver.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -76,11 +77,20 @@ constexpr char kLayerHeading[] = "\r\nMaterials Found (Layers):\r\n";
 
 [[noreturn]] void fail(const char* message) { throw FatalError(message); }
 
-LoadedFile loadOrFail(FileSystem& files, const std::string& name, const char* message) {
+// A fatal file error, with the file and the system's reason for standard
+// error beside the message.
+[[noreturn]] void failOnFile(std::string& warnings, const char* message, const std::string& what,
+                             const std::string& name, int error) {
+    warnings += "facetor: cannot " + what + " '" + name + "': " + reasonOf(error) + "\n";
+    fail(message);
+}
+
+LoadedFile loadOrFail(FileSystem& files, const std::string& name, const char* message, const char* what,
+                      std::string& warnings) {
     LoadResult result = files.load(name);
-    if (result.status == LoadStatus::outOfMemory) fail(messages::kNotEnoughMemory);
-    if (result.status != LoadStatus::ok) fail(message);
-    return std::move(result.file);
+    if (result.status == LoadStatus::ok) return std::move(result.file);
+    failOnFile(warnings, result.status == LoadStatus::outOfMemory ? messages::kNotEnoughMemory : message, what, name,
+               result.error);
 }
 
 // A PLG file has P, L and G (either case) right after the first '.' of its
@@ -174,18 +184,20 @@ public:
     void run() {
         const auto inputName = tail_.getArgument(0);
         if (!inputName) fail(messages::kMissingFilename);
-        input_ = loadOrFail(files_, *inputName, messages::kErrorOpeningFile);
+        input_ = loadOrFail(files_, *inputName, messages::kErrorOpeningFile, "open", warnings_);
         const LoadedFile& input = input_;
 
         // An empty materials file counts as none.
         const auto materialsName = tail_.getOptionValue('m');
-        if (materialsName) materials_ = loadOrFail(files_, *materialsName, messages::kErrorLoadingMaterials);
+        if (materialsName) {
+            materials_ = loadOrFail(files_, *materialsName, messages::kErrorLoadingMaterials, "read the materials list", warnings_);
+        }
         const LoadedFile& materials = materials_;
 
         const auto outputName = tail_.getArgument(1);
         if (!outputName) fail(messages::kMissingFilename);
         output_ = files_.createOutput(*outputName);
-        if (!output_) fail(messages::kErrorCreatingFile);
+        if (!output_) failOnFile(warnings_, messages::kErrorCreatingFile, "create", *outputName, errno);
 
         Settings settings = readSettings(tail_);
         if (settings.fitSize != 0 && tail_.getOptionValue('s')) fail(messages::kScaleTwice);
@@ -227,7 +239,9 @@ public:
         const WriteResult written = writeObjectFile(model, conversion.layers, conversion.materials,
                                                     conversion.settings.outputNormals, *outputName, random);
         if (const auto changed = changedInput()) throw FatalError(*changed);
-        if (!output_->write(written.file) || !output_->commit()) fail(messages::kErrorWritingFile);
+        if (!output_->write(written.file) || !output_->commit()) {
+            failOnFile(warnings_, messages::kErrorWritingFile, "write", *outputName, errno);
+        }
         output_.reset();
         console_.print("Done.\r\n");
         warnWrapped(console_, conversion.wrappedCoordinates + written.wrappedCoordinates);

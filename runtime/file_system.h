@@ -47,7 +47,12 @@ enum class LoadStatus { ok, cannotOpen, cannotRead, outOfMemory };
 struct LoadResult {
     LoadStatus status = LoadStatus::cannotOpen;
     LoadedFile file;
+    int error = 0;  // the system's reason (an errno value) where it failed
 };
+
+// The reason to give the user for a failed file operation: the system's
+// text for `error` (an errno value).
+std::string reasonOf(int error);
 
 // The output of a run. Nothing reaches the target name before commit();
 // an output that is destroyed or discarded uncommitted leaves the target
@@ -75,7 +80,8 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
     virtual LoadResult load(const std::string& name) = 0;
-    // nullptr when the output cannot be created.
+    // nullptr when the output cannot be created, errno then telling why. A
+    // failed write or commit of an output leaves errno telling why too.
     virtual std::unique_ptr<OutputFile> createOutput(const std::string& name) = 0;
     // Whether two names lead to one existing file.
     virtual bool sameFile(const std::string& first, const std::string& second) { return first == second; }
@@ -109,6 +115,7 @@ public:
     bool sameFile(const std::string& first, const std::string& second) override;
 
 private:
+    LoadResult loadFile(const std::string& name);
     PosixFileOptions options_;
 };
 

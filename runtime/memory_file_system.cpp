@@ -1,4 +1,5 @@
 // Files held in a map, for driving whole runs in tests and fuzzers.
+#include <cerrno>
 #include <memory>
 
 #include "runtime/file_system.h"
@@ -13,7 +14,10 @@ public:
         : files_(files), name_(std::move(name)), full_(full) {}
 
     bool write(const unsigned char* bytes, std::size_t size) override {
-        if (full_ && size > 0) return false;
+        if (full_ && size > 0) {
+            errno = ENOSPC;
+            return false;
+        }
         pending_.append(reinterpret_cast<const char*>(bytes), size);
         return true;
     }
@@ -34,8 +38,8 @@ private:
 
 LoadResult MemoryFileSystem::load(const std::string& name) {
     const auto found = files.find(name);
-    if (found == files.end()) return {LoadStatus::cannotOpen, {}};
-    if (unreadable.count(name)) return {LoadStatus::cannotRead, {}};
+    if (found == files.end()) return {LoadStatus::cannotOpen, {}, ENOENT};
+    if (unreadable.count(name)) return {LoadStatus::cannotRead, {}, EIO};
     // A copy, so that the run may replace this very file while reading it.
     auto copy = std::make_shared<const std::string>(found->second);
     const auto* bytes = reinterpret_cast<const unsigned char*>(copy->data());
@@ -43,7 +47,10 @@ LoadResult MemoryFileSystem::load(const std::string& name) {
 }
 
 std::unique_ptr<OutputFile> MemoryFileSystem::createOutput(const std::string& name) {
-    if (uncreatable.count(name)) return nullptr;
+    if (uncreatable.count(name)) {
+        errno = EACCES;
+        return nullptr;
+    }
     return std::make_unique<MemoryOutput>(*this, name, full.count(name) != 0);
 }
 

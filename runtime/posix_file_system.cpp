@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <new>
 #include <optional>
@@ -57,7 +58,7 @@ LoadResult readWhole(int fd) {
             if (buffer->size() - used < 65536) buffer->resize(buffer->size() + (buffer->size() / 2) + 65536);
             const ssize_t got = ::read(fd, buffer->data() + used, buffer->size() - used);
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return {LoadStatus::cannotRead, {}};
+            if (got < 0) return {LoadStatus::cannotRead, {}, errno};
             if (got == 0) break;
             used += static_cast<std::size_t>(got);
         }
@@ -65,7 +66,7 @@ LoadResult readWhole(int fd) {
         const unsigned char* bytes = buffer->data();
         return {LoadStatus::ok, LoadedFile(buffer, bytes, used)};
     } catch (const std::bad_alloc&) {
-        return {LoadStatus::outOfMemory, {}};
+        return {LoadStatus::outOfMemory, {}, ENOMEM};
     }
 }
 
@@ -352,18 +353,27 @@ bool PosixFileSystem::sameFile(const std::string& first, const std::string& seco
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+std::string reasonOf(int error) { return error == 0 ? "failed" : std::strerror(error); }
+
 LoadResult PosixFileSystem::load(const std::string& name) {
+    LoadResult result = loadFile(name);
+    if (result.status != LoadStatus::ok && result.error == 0) result.error = errno;
+    return result;
+}
+
+LoadResult PosixFileSystem::loadFile(const std::string& name) {
     FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return {LoadStatus::cannotOpen, {}};
+    if (!fd.valid()) return {LoadStatus::cannotOpen, {}, errno};
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || S_ISDIR(status.st_mode)) return {LoadStatus::cannotRead, {}};
+    if (::fstat(fd.get(), &status) != 0) return {LoadStatus::cannotRead, {}, errno};
+    if (S_ISDIR(status.st_mode)) return {LoadStatus::cannotRead, {}, EISDIR};
     if (S_ISREG(status.st_mode) && status.st_size > 0) {
         try {
             if (auto mapped = mapGuarded(fd.get(), static_cast<std::size_t>(status.st_size))) {
                 return {LoadStatus::ok, std::move(*mapped)};
             }
         } catch (const std::bad_alloc&) {
-            return {LoadStatus::outOfMemory, {}};
+            return {LoadStatus::outOfMemory, {}, ENOMEM};
         }
     }
     return readWhole(fd.get());
@@ -384,14 +394,20 @@ std::unique_ptr<OutputFile> PosixFileSystem::createOutput(const std::string& nam
     const bool exists = ::stat(name.c_str(), &status) == 0;
     if (!exists && errno == ELOOP) return nullptr;
     if (exists && !S_ISREG(status.st_mode)) {
-        if (S_ISDIR(status.st_mode)) return nullptr;
+        if (S_ISDIR(status.st_mode)) {
+            errno = EISDIR;
+            return nullptr;
+        }
         const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0) return nullptr;
         return std::make_unique<DirectOutput>(fd);
     }
 
     const std::optional<std::string> target = followLinks(name);
-    if (!target) return nullptr;
+    if (!target) {
+        errno = ELOOP;
+        return nullptr;
+    }
     removeAbandonedTemporaries(*target);
     Keep keep{exists ? (status.st_mode & 07777) : (0666 & ~currentUmask())};
     if (exists) {

@@ -2,6 +2,7 @@
 #include "stripper/face_stripper.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -27,27 +28,27 @@ Parallelism defaultParallelism() {
 
 class StripperRun {
 public:
-    StripperRun(const std::vector<std::string>& arguments, FileSystem& files)
-        : tail_(CommandTail::fromArguments(arguments)), files_(files) {}
+    StripperRun(const std::vector<std::string>& arguments, FileSystem& files, Console& console)
+        : tail_(CommandTail::fromArguments(arguments)), files_(files), console_(console) {}
 
     void run() {
         const auto inputName = tail_.getArgument(0);
         if (!inputName) throw FatalError(messages::kMissingFilename);
         LoadResult input = files_.load(*inputName);
-        if (input.status == LoadStatus::outOfMemory) throw FatalError(messages::kNotEnoughMemory);
-        if (input.status != LoadStatus::ok) throw FatalError(messages::kErrorOpeningFile);
+        if (input.status == LoadStatus::outOfMemory) failOnFile(messages::kNotEnoughMemory, "open", *inputName, input.error);
+        if (input.status != LoadStatus::ok) failOnFile(messages::kErrorOpeningFile, "open", *inputName, input.error);
         input_ = std::move(input.file);
 
         const auto outputName = tail_.getArgument(1);
         if (!outputName) throw FatalError(messages::kMissingFilename);
         output_ = files_.createOutput(*outputName);
-        if (!output_) throw FatalError(messages::kErrorCreatingFile);
+        if (!output_) failOnFile(messages::kErrorCreatingFile, "create", *outputName, errno);
 
         const std::vector<std::string_view> kept = keptStretches(input_.text(), defaultParallelism());
         // The kept stretches are written straight from the input's bytes.
-        if (!output_->writePieces(kept)) throw FatalError(messages::kErrorWritingFile);
+        if (!output_->writePieces(kept)) failOnFile(messages::kErrorWritingFile, "write", *outputName, errno);
         if (input_.changed()) throw FatalError(messages::kErrorOpeningFile);
-        if (!output_->commit()) throw FatalError(messages::kErrorWritingFile);
+        if (!output_->commit()) failOnFile(messages::kErrorWritingFile, "write", *outputName, errno);
         output_.reset();
     }
 
@@ -62,8 +63,16 @@ public:
     }
 
 private:
+    // A fatal file error, with the file and the system's reason on
+    // standard error beside the message.
+    [[noreturn]] void failOnFile(const char* message, const char* what, const std::string& name, int error) {
+        console_.warn("facestrip: cannot " + std::string(what) + " '" + name + "': " + reasonOf(error) + "\n");
+        throw FatalError(message);
+    }
+
     CommandTail tail_;
     FileSystem& files_;
+    Console& console_;
     LoadedFile input_;
     std::unique_ptr<OutputFile> output_;
 };
@@ -80,7 +89,7 @@ int runStripper(const std::vector<std::string>& arguments, FileSystem& files, Co
         case InfoRequest::version: console.print(std::string("facestrip ") + kVersion + "\n"); return 0;
         case InfoRequest::none: break;
     }
-    StripperRun run(arguments, files);
+    StripperRun run(arguments, files, console);
     std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
     if (!message) return 0;
     if (run.inputChanged()) {

@@ -1,5 +1,6 @@
 #include "viewer/viewer_run.h"
 
+#include <cerrno>
 #include <memory>
 #include <new>
 
@@ -22,8 +23,8 @@ std::string drawFile(const std::string& inputName, const std::string& outputName
     switch (input.status) {
         case LoadStatus::ok: break;
         case LoadStatus::outOfMemory: throw FatalError("not enough memory to read '" + inputName + "'");
-        case LoadStatus::cannotRead: throw FatalError("cannot read '" + inputName + "'");
-        case LoadStatus::cannotOpen: throw FatalError("cannot open '" + inputName + "'");
+        case LoadStatus::cannotRead: throw FatalError("cannot read '" + inputName + "': " + reasonOf(input.error));
+        case LoadStatus::cannotOpen: throw FatalError("cannot open '" + inputName + "': " + reasonOf(input.error));
     }
     if (files.sameFile(inputName, outputName)) {
         throw FatalError("the picture " + outputName + " would replace the object file");
@@ -61,10 +62,11 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
     try {
         const std::string picture = drawFile(arguments[0], outputName, files);
         const std::unique_ptr<OutputFile> output = files.createOutput(outputName);
-        if (!output) throw FatalError("cannot create '" + outputName + "'");
+        if (!output) throw FatalError("cannot create '" + outputName + "': " + reasonOf(errno));
         if (!output->write(picture) || !output->commit()) {
+            const int error = errno;
             output->discard();
-            throw FatalError("cannot write '" + outputName + "'");
+            throw FatalError("cannot write '" + outputName + "': " + reasonOf(error));
         }
         return 0;
     } catch (const FatalError& error) {

@@ -1,7 +1,9 @@
 // --help and --version, as whole arguments, for every tool.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "runtime/program_info.h"
 #include "tests/support/run_program.h"
@@ -30,6 +32,49 @@ TEST(ProgramInfo, HelpAndVersionForEveryTool) {
     }
     // A word that only starts like them is not one of them.
     EXPECT_EQ(runProgram(FACETOR_BINARY, {"--helpme"}, run.path()).status, 1);
+}
+
+}  // namespace
+}  // namespace facetor::testing
+
+namespace facetor::testing {
+namespace {
+
+// Every file error names the file and the system's reason on standard
+// error, after the message of standard output as it always was.
+TEST(FileErrors, NameTheFileAndTheReason) {
+    TemporaryDirectory run;
+    writeFile(run / "in.dxf", "  0\r\nEOF\r\n");
+    std::filesystem::create_directory(run / "folder");
+    const struct {
+        const char* program;
+        std::vector<std::string> arguments;
+        const char* out;  // within standard output
+        const char* err;  // all of standard error
+    } cases[] = {
+        {FACETOR_BINARY, {"none.dxf", "out.inc"}, "\r\nError Opening File!\r\n",
+         "facetor: cannot open 'none.dxf': No such file or directory\n"},
+        {FACETOR_BINARY, {"folder", "out.inc"}, "\r\nError Opening File!\r\n", "facetor: cannot open 'folder': Is a directory\n"},
+        {FACETOR_BINARY, {"in.dxf", "out.inc", "-mnone.mat"}, "\r\nError Loading Materials File!\r\n",
+         "facetor: cannot read the materials list 'none.mat': No such file or directory\n"},
+        {FACETOR_BINARY, {"in.dxf", "no/out.inc"}, "\r\nError Creating File!\r\n",
+         "facetor: cannot create 'no/out.inc': No such file or directory\n"},
+        {FACETOR_BINARY, {"in.dxf", "folder"}, "\r\nError Creating File!\r\n", "facetor: cannot create 'folder': Is a directory\n"},
+        {FACESTRIP_BINARY, {"none.dxf", "out.dxf"}, "\n\rError Opening File!\r\n",
+         "facestrip: cannot open 'none.dxf': No such file or directory\n"},
+        {FACESTRIP_BINARY, {"in.dxf", "no/out.dxf"}, "\n\rError Creating File!\r\n",
+         "facestrip: cannot create 'no/out.dxf': No such file or directory\n"},
+    };
+    for (const auto& row : cases) {
+        const ProgramResult result = runProgram(row.program, row.arguments, run.path());
+        EXPECT_EQ(result.status, 1) << row.arguments[0];
+        EXPECT_NE(result.out.find(row.out), std::string::npos) << result.out;
+        EXPECT_EQ(result.err, row.err) << row.arguments[0] << " " << row.arguments[1];
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        const ProgramResult full = runProgram(FACESTRIP_BINARY, {"in.dxf", "/dev/full"}, run.path());
+        EXPECT_EQ(full.err, "facestrip: cannot write '/dev/full': No space left on device\n");
+    }
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(Faceview, CommandLineFaults) {
     EXPECT_EQ(help.out.find(usage), 0u);
     const ProgramResult missing = runProgram(FACEVIEW_BINARY, {"missing.inc", "out.svg"}, run.path());
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "faceview: cannot open 'missing.inc'\n");
+    EXPECT_EQ(missing.err, "faceview: cannot open 'missing.inc': No such file or directory\n");
     const std::string before = readFile(run / object);
     const ProgramResult same = runProgram(FACEVIEW_BINARY, {object, "./" + object}, run.path());
     EXPECT_EQ(same.status, 1);
@@ -133,10 +133,10 @@ TEST(Faceview, CommandLineFaults) {
     EXPECT_EQ(readFile(run / object), before);
     const ProgramResult noDirectory = runProgram(FACEVIEW_BINARY, {object, "no/such/dir.svg"}, run.path());
     EXPECT_EQ(noDirectory.status, 1);
-    EXPECT_EQ(noDirectory.err, "faceview: cannot create 'no/such/dir.svg'\n");
+    EXPECT_EQ(noDirectory.err, "faceview: cannot create 'no/such/dir.svg': No such file or directory\n");
     const ProgramResult full = runProgram(FACEVIEW_BINARY, {object, "/dev/full"}, run.path());
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "faceview: cannot write '/dev/full'\n");
+    EXPECT_EQ(full.err, "faceview: cannot write '/dev/full': No space left on device\n");
 }
 
 // Every corpus file that the converter takes (as it stands, or with -g)
