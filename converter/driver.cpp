@@ -12,6 +12,7 @@
 #include "converter/cleanup/cleanup.h"
 #include "converter/model/conversion.h"
 #include "converter/model/messages.h"
+#include "converter/option_check.h"
 #include "converter/dxf/face_reader.h"
 #include "converter/dxf/pair_reader.h"
 #include "converter/dxf/polyface_reader.h"
@@ -363,6 +364,9 @@ int runConverter(const std::vector<std::string>& arguments, FileSystem& files, C
         case InfoRequest::version: console.print(std::string("facetor ") + kVersion + "\n"); return 0;
         case InfoRequest::none: break;
     }
+    std::string warnings;
+    for (const std::string& line : optionWarnings(arguments)) warnings += line + "\n";
+    console.warn(warnings);
     ConverterRun run(arguments, files, console, libraries);
     std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
     // A run that failed on an input that changed under it reports that.

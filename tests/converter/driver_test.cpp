@@ -216,3 +216,47 @@ TEST(RunConverter, ReaderErrorsLeaveNoOutput) {
 
 }  // namespace
 }  // namespace facetor
+
+namespace facetor {
+namespace {
+
+// A command line probably not meant as written: one line on standard error,
+// and the run exactly as the same reading without the mistake gives it.
+TEST(OptionWarnings, OneLineEachAndTheRunUnchanged) {
+    const std::string quad = drawing(faceEntity("WALL", {{{"1", "0", "0"}, {"2", "0", "0"}, {"2", "0", "1"}, {"1", "0", "1"}}}));
+    const struct {
+        std::vector<std::string> options;
+        std::vector<std::string> equivalent;  // the same run, written as meant
+        const char* warning;
+    } cases[] = {
+        {{"-m", "m.txt"}, {}, "facetor: -m has no value, so it is not used; the value follows the letter directly, as in -mcube.mat\n"
+                              "facetor: 'm.txt' is a third file name; only the input and the output are read, and it is ignored\n"},
+        {{"-s"}, {}, "facetor: -s has no value, so it is not used; the value follows the letter directly, as in -s2\n"},
+        {{"-k"}, {}, "facetor: -k is not an option of facetor; it is ignored (facetor --help lists them)\n"},
+        {{"extra.dxf"}, {}, "facetor: 'extra.dxf' is a third file name; only the input and the output are read, and it is ignored\n"},
+        {{"-s1e1"}, {"-s441"}, "facetor: -s1e1 is not a plain decimal number; it is read as -s441 (write numbers as 2, -1.5 or .25)\n"},
+        // Every byte from '0' up counts as a digit: 2x is 61.
+        {{"-s2x"}, {"-s61"}, "facetor: -s2x is not a plain decimal number; it is read as -s61 (write numbers as 2, -1.5 or .25)\n"},
+        {{"-u-5"}, {}, "facetor: -u-5 is not a whole number without a sign; it is read as -u0\n"},
+        {{"-s0"}, {"-s0"}, "facetor: -s0 scales every point to the origin\n"},
+        {{"-s2", "-mm.txt", "-l", "-N", "/b"}, {"-s2", "-mm.txt", "-l", "-N", "/b"}, ""},  // nothing to say
+    };
+    for (const auto& row : cases) {
+        Runner mistaken, meant;
+        for (Runner* runner : {&mistaken, &meant}) runner->files.files = {{"in.dxf", quad}, {"m.txt", "WALL 1,shade,2\n"}};
+        std::vector<std::string> arguments = {"in.dxf", "out.inc"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        std::vector<std::string> meantArguments = {"in.dxf", "out.inc"};
+        meantArguments.insert(meantArguments.end(), row.equivalent.begin(), row.equivalent.end());
+        mistaken(arguments);
+        meant(meantArguments);
+        const std::string line = row.options.front();
+        EXPECT_EQ(mistaken.console.err, row.warning) << line;
+        EXPECT_EQ(mistaken.status, meant.status) << line;
+        EXPECT_EQ(mistaken.console.out, meant.console.out) << line;
+        EXPECT_EQ(mistaken.files.files["out.inc"].substr(0, 300), meant.files.files["out.inc"].substr(0, 300)) << line;
+    }
+}
+
+}  // namespace
+}  // namespace facetor

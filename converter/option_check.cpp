@@ -1,0 +1,107 @@
+// The command line looked at argument by argument, as a user wrote it,
+// beside the old reading of the whole text that decides what the run does.
+#include "converter/option_check.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "runtime/command_line.h"
+#include "runtime/number_parse.h"
+#include "runtime/scan_text.h"
+
+namespace facetor {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// [-]digits[.digits], or [-].digits: a plain decimal.
+bool isPlainDecimal(std::string_view text) {
+    if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+    bool digits = false, point = false;
+    for (const char c : text) {
+        if (isDigit(c)) {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+bool isWholeNumber(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text) {
+        if (!isDigit(c)) return false;
+    }
+    return true;
+}
+
+std::string fixedText(Fixed16 value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5g", static_cast<double>(value) / 65536.0);
+    return text;
+}
+
+// Whether an argument marks an option, by the rule of the command line.
+bool isOption(const std::string& argument) {
+    if (argument.size() < 2) return false;
+    return argument[0] == '-' || (argument[0] == '/' && argument.find('/', 1) == std::string::npos);
+}
+
+constexpr std::string_view kDecimalLetters = "sxyz";  // Fixed16 values
+constexpr std::string_view kWholeLetters = "uvwf";    // whole numbers
+constexpr std::string_view kFlagLetters = "ilnqbgr";  // either case
+
+}  // namespace
+
+std::vector<std::string> optionWarnings(const std::vector<std::string>& arguments) {
+    std::vector<std::string> warnings;
+    unsigned files = 0;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "--version") continue;
+        if (!isOption(argument)) {
+            if (++files > 2) {
+                warnings.push_back("facetor: '" + argument +
+                                   "' is a third file name; only the input and the output are read, and it is ignored");
+            }
+            continue;
+        }
+        const char letter = argument[1];
+        const std::string value = argument.substr(2);
+        const char lower = static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter + 32 : letter);
+        const bool valueOption = kDecimalLetters.find(letter) != std::string_view::npos ||
+                                 kWholeLetters.find(letter) != std::string_view::npos || letter == 'm' || letter == 'a';
+        if (!valueOption && kFlagLetters.find(lower) == std::string_view::npos) {
+            warnings.push_back("facetor: " + argument.substr(0, 2) + " is not an option of facetor; it is ignored (facetor --help lists them)");
+            continue;
+        }
+        if (!valueOption) continue;
+        const std::string option = std::string(1, argument[0]) + letter;
+        if (value.empty()) {
+            warnings.push_back("facetor: " + option + " has no value, so it is not used; the value follows the letter directly, as in " +
+                               option + (letter == 'm' ? "cube.mat" : letter == 'a' ? "z" : "2"));
+            continue;
+        }
+        if (kDecimalLetters.find(letter) != std::string_view::npos && !isPlainDecimal(value)) {
+            const Fixed16 read = parseFixed16(ScanText(value), 0);
+            warnings.push_back("facetor: " + argument + " is not a plain decimal number; it is read as " + option + fixedText(read) +
+                               " (write numbers as 2, -1.5 or .25)");
+            continue;
+        }
+        if (kWholeLetters.find(letter) != std::string_view::npos && !isWholeNumber(value)) {
+            const std::uint32_t read = parseInteger(ScanText(value), 0);
+            warnings.push_back("facetor: " + argument + " is not a whole number without a sign; it is read as " + option +
+                               std::to_string(read));
+            continue;
+        }
+        if (letter == 's' && parseFixed16(ScanText(value), 0) == 0) {
+            warnings.push_back("facetor: " + argument + " scales every point to the origin");
+        }
+    }
+    return warnings;
+}
+
+}  // namespace facetor
