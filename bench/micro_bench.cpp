@@ -103,7 +103,7 @@ void BM_CleanUpAndWrite(benchmark::State& state) {
         clearPlaneConstants(conversion.model, false);
         RandomDigits random([] { return 0u; });
         benchmark::DoNotOptimize(writeObjectFile(conversion.model, conversion.layers, conversion.materials, false,
-                                                 "MODEL.INC", random));
+                                                 objectNameFor("MODEL.INC"), random));
     }
 }
 BENCHMARK(BM_CleanUpAndWrite);

@@ -66,6 +66,7 @@ const char kHelpText[] =
     "  -g           read a drawing as group-code pairs (today's CAD programs)\n"
     "  -a#          a mesh file's up axis: x, y, z or one of them with a sign (-a-z)\n"
     "  -r  -r#      reduce the model until it fits (at most # surfaces)\n"
+    "  -oNAME       the object name of the labels (default: from the output name)\n"
     "  --help       this text\n"
     "  --version    the version\n"
     "\n"
@@ -238,7 +239,7 @@ public:
         console_.print("Writing...\r\n");
         RandomDigits random;
         const WriteResult written = writeObjectFile(model, conversion.layers, conversion.materials,
-                                                    conversion.settings.outputNormals, *outputName, random);
+                                                    conversion.settings.outputNormals, objectName(*outputName), random);
         if (const auto changed = changedInput()) throw FatalError(*changed);
         if (!output_->write(written.file) || !output_->commit()) {
             failOnFile(warnings_, messages::kErrorWritingFile, "write", *outputName, errno);
@@ -324,6 +325,22 @@ private:
         }
         const std::int64_t scale = (std::int64_t{settings.fitSize} << 32) / extent;
         return static_cast<Fixed16>(std::clamp<std::int64_t>(scale, 1, 0x7FFFFFFF));
+    }
+
+    // The name of the labels: -o's, else the output name's, with a word on
+    // standard error where it is no assembler label or was cut.
+    ObjectName objectName(const std::string& outputName) {
+        const auto given = tail_.getOptionValue('o');
+        const ObjectName object = given ? objectNamed(*given) : objectNameFor(outputName);
+        if (!isAssemblerLabel(object.name)) {
+            warnings_ += "facetor: the object name '" + object.name +
+                         "' is not an assembler label (a letter or _ first, then letters, digits and _); "
+                         "name it with -o, as in -ocube\n";
+        } else if (object.cut) {
+            warnings_ += "facetor: the object name is cut to '" + object.name +
+                         "' (the output name's first seven characters); -o names it whole\n";
+        }
+        return object;
     }
 
     // -r: the model reduced until it fits, or the capacity message with why.

@@ -73,7 +73,8 @@ std::vector<std::string> optionWarnings(const std::vector<std::string>& argument
         const std::string value = argument.substr(2);
         const char lower = static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter + 32 : letter);
         const bool valueOption = kDecimalLetters.find(letter) != std::string_view::npos ||
-                                 kWholeLetters.find(letter) != std::string_view::npos || letter == 'm' || letter == 'a';
+                                 kWholeLetters.find(letter) != std::string_view::npos || letter == 'm' || letter == 'a' ||
+                                 letter == 'o';
         if (!valueOption && kFlagLetters.find(lower) == std::string_view::npos) {
             warnings.push_back("facetor: " + argument.substr(0, 2) + " is not an option of facetor; it is ignored (facetor --help lists them)");
             continue;
@@ -82,7 +83,7 @@ std::vector<std::string> optionWarnings(const std::vector<std::string>& argument
         const std::string option = std::string(1, argument[0]) + letter;
         if (value.empty()) {
             warnings.push_back("facetor: " + option + " has no value, so it is not used; the value follows the letter directly, as in " +
-                               option + (letter == 'm' ? "cube.mat" : letter == 'a' ? "z" : "2"));
+                               option + (letter == 'm' ? "cube.mat" : letter == 'a' ? "z" : letter == 'o' ? "cube" : "2"));
             continue;
         }
         if (kDecimalLetters.find(letter) != std::string_view::npos && !isPlainDecimal(value)) {

@@ -13,7 +13,18 @@ ObjectName objectNameFor(std::string_view outputName) {
     const std::string_view head = base.substr(0, 8);
     const auto dot = head.find('.');
     if (dot != std::string_view::npos) return {std::string(head.substr(0, dot)), dot + 1};
-    return {std::string(base.substr(0, 7)), 8};
+    return {std::string(base.substr(0, 7)), 8, base.size() > 7};
+}
+
+ObjectName objectNamed(std::string_view name) { return {std::string(name), name.size() + 1}; }
+
+bool isAssemblerLabel(std::string_view name) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (name.empty() || !letter(name[0])) return false;
+    for (const char c : name) {
+        if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+    }
+    return true;
 }
 
 }  // namespace facetor

@@ -46,12 +46,12 @@ public:
                  bool outputNormals, RandomDigits& random)
         : model_(model), layers_(layers), materials_(materials), outputNormals_(outputNormals), random_(random) {}
 
-    WriteResult write(std::string_view outputName) {
+    WriteResult write(const ObjectName& object) {
         // Room for the usual file at once: a point line is 44 characters, a
         // record its material, a few characters an edge and the normal.
         out_.reserve(256 + 48 * static_cast<std::size_t>(model_.pointCount()) + 8 * model_.edges.size() +
                      64 * static_cast<std::size_t>(model_.surfaceCount));
-        writeHeader(objectNameFor(outputName));
+        writeHeader(object);
         for (std::uint32_t n = 1; n <= model_.pointCount(); ++n) writePoint(n);
         out_.append(kLineEnd);
         const std::vector<std::uint32_t> firstEdges = model_.firstEdges();
@@ -62,7 +62,7 @@ public:
 
 private:
     void writeHeader(const ObjectName& object) {
-        const std::string spaces(11 - object.labelColumns, ' ');
+        const std::string spaces(object.labelColumns < 11 ? 11 - object.labelColumns : 1, ' ');
         out_.append(kCommentLine).append(kLineEnd).append(kLineEnd);
         out_.append("h").append(object.name).append(spaces).append("dd -1").append(kLineEnd);
         out_.append(kIndent).append("dd offset o").append(object.name).append(" - offset $ - 4").append(kLineEnd);
@@ -191,8 +191,8 @@ bool containsKeyword(std::string_view text, std::string_view keyword) {
 }
 
 WriteResult writeObjectFile(const ModelStore& model, const LayerTable& layers, const MaterialsList& materials,
-                            bool outputNormals, std::string_view outputName, RandomDigits& random) {
-    return ObjectWriter(model, layers, materials, outputNormals, random).write(outputName);
+                            bool outputNormals, const ObjectName& object, RandomDigits& random) {
+    return ObjectWriter(model, layers, materials, outputNormals, random).write(object);
 }
 
 }  // namespace facetor

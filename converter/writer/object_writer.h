@@ -15,13 +15,20 @@
 
 namespace facetor {
 
-// The object name taken from the output file name, and the columns its
-// labels count as: 11 - labelColumns spaces follow each label.
+// The object name of the labels, and the columns its labels count as:
+// 11 - labelColumns spaces follow each label (one at least).
 struct ObjectName {
     std::string name;
     std::size_t labelColumns;
+    bool cut = false;  // the output name was longer than the name taken from it
 };
+// The name taken from the output file name.
 ObjectName objectNameFor(std::string_view outputName);
+// A name given whole (-o).
+ObjectName objectNamed(std::string_view name);
+// A letter or '_' first, then letters, digits and '_': what an assembler
+// reads as one label.
+bool isAssemblerLabel(std::string_view name);
 
 // Whether `text` holds `keyword` anywhere, a to z compared as A to Z.
 bool containsKeyword(std::string_view text, std::string_view keyword);
@@ -35,6 +42,6 @@ struct WriteResult {
 // The whole file for the finished model; `outputNormals` (-n) writes the
 // computed normals instead of zeros.
 WriteResult writeObjectFile(const ModelStore& model, const LayerTable& layers, const MaterialsList& materials,
-                            bool outputNormals, std::string_view outputName, RandomDigits& random);
+                            bool outputNormals, const ObjectName& object, RandomDigits& random);
 
 }  // namespace facetor

@@ -260,3 +260,38 @@ TEST(OptionWarnings, OneLineEachAndTheRunUnchanged) {
 
 }  // namespace
 }  // namespace facetor
+
+namespace facetor {
+namespace {
+
+TEST(ObjectNames, LabelsThatAnAssemblerReadsAndOptionO) {
+    const std::string quad = drawing(faceEntity("WALL", {{{"1", "0", "0"}, {"2", "0", "0"}, {"2", "0", "1"}, {"1", "0", "1"}}}));
+    const struct {
+        std::vector<std::string> arguments;
+        const char* header;  // the first label line
+        const char* warning;
+    } cases[] = {
+        {{"in.dxf", "cube.inc"}, "hcube      dd -1", ""},
+        {{"in.dxf", "house-walls.inc"}, "hhouse-w   dd -1",
+         "facetor: the object name 'house-w' is not an assembler label (a letter or _ first, then letters, digits and _); "
+         "name it with -o, as in -ocube\n"},
+        {{"in.dxf", "teapot_big.inc"}, "hteapot_   dd -1",
+         "facetor: the object name is cut to 'teapot_' (the output name's first seven characters); -o names it whole\n"},
+        {{"in.dxf", "house-walls.inc", "-ohouse_walls"}, "hhouse_walls dd -1", ""},
+        {{"in.dxf", "x.inc", "-oship"}, "hship      dd -1", ""},
+        {{"in.dxf", "x.inc", "-o2d"}, "h2d        dd -1",
+         "facetor: the object name '2d' is not an assembler label (a letter or _ first, then letters, digits and _); "
+         "name it with -o, as in -ocube\n"},
+    };
+    for (const auto& row : cases) {
+        Runner run;
+        run.files.files = {{"in.dxf", quad}};
+        EXPECT_EQ(run(row.arguments), 0);
+        const std::string& file = run.files.files[row.arguments[1]];
+        EXPECT_NE(file.find(std::string("\r\n") + row.header + "\r\n"), std::string::npos) << file.substr(0, 200);
+        EXPECT_EQ(run.console.err, row.warning) << row.arguments[1];
+    }
+}
+
+}  // namespace
+}  // namespace facetor

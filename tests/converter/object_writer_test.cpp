@@ -50,7 +50,7 @@ struct WriterRun {
     WriteResult write(const std::string& name = "T.INC", bool normals = false, RandomDigits* random = nullptr) {
         RandomDigits zeros([] { return 0u; });
         const Conversion& c = run.conversion;
-        return writeObjectFile(c.model, c.layers, c.materials, normals, name, random ? *random : zeros);
+        return writeObjectFile(c.model, c.layers, c.materials, normals, objectNameFor(name), random ? *random : zeros);
     }
     TestConversion run;
 };
