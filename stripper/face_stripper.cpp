@@ -44,7 +44,8 @@ public:
         output_ = files_.createOutput(*outputName);
         if (!output_) failOnFile(messages::kErrorCreatingFile, "create", *outputName, errno);
 
-        const std::vector<std::string_view> kept = keptStretches(input_.text(), defaultParallelism());
+        const std::vector<std::string_view> kept = tail_.hasOption('g') ? keptStretchesByPairs(input_.text())
+                                                                        : keptStretches(input_.text(), defaultParallelism());
         // The kept stretches are written straight from the input's bytes.
         if (!output_->writePieces(kept)) failOnFile(messages::kErrorWritingFile, "write", *outputName, errno);
         if (input_.changed()) throw FatalError(messages::kErrorOpeningFile);
@@ -82,9 +83,12 @@ private:
 int runStripper(const std::vector<std::string>& arguments, FileSystem& files, Console& console) {
     switch (infoRequest(arguments)) {
         case InfoRequest::help:
-            console.print("Usage: facestrip INPUT.DXF OUTPUT.DXF\n"
+            console.print("Usage: facestrip INPUT.DXF OUTPUT.DXF [-g]\n"
                           "Copies a DXF drawing and leaves out every 3DFACE entity; every other byte\n"
-                          "is kept as it stands. See man facestrip.\n");
+                          "is kept as it stands.\n"
+                          "  -g  read the drawing pair by pair (group codes with or without leading\n"
+                          "      spaces, any line ends)\n"
+                          "See man facestrip.\n");
             return 0;
         case InfoRequest::version: console.print(std::string("facestrip ") + kVersion + "\n"); return 0;
         case InfoRequest::none: break;

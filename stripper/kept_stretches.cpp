@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "runtime/fatal_error.h"
+#include "runtime/group_pairs.h"
+#include "runtime/plain_text.h"
 #include "runtime/remembering_search.h"
 #include "runtime/text_search.h"
 
@@ -156,6 +158,29 @@ std::vector<std::string_view> keptStretches(const ScanText& text, Parallelism pa
         if (face->resume == kIncomplete) throw FatalError(kIncompleteFace);
         position = face->resume;
     }
+}
+
+std::vector<std::string_view> keptStretchesByPairs(const ScanText& text) {
+    std::vector<std::string_view> kept;
+    GroupPairReader reader(text);
+    std::size_t copyFrom = 0;
+    bool inFace = false;
+    std::size_t start = 0;
+    while (true) {
+        start = reader.position();
+        const auto pair = reader.next();
+        if (!pair) break;
+        if (pair->code != 0) continue;
+        const bool face = sameFolded(trimmedValue(text, *pair), "3DFACE");
+        if (face && !inFace && copyFrom < start) kept.push_back(text.slice(copyFrom, start));
+        if (!face && inFace) copyFrom = start;
+        inFace = face;
+    }
+    // The pairs end at `start`: the end of the text, or a line that is no
+    // group code, which is kept with all that follows it.
+    if (inFace) copyFrom = start;
+    if (copyFrom < text.size()) kept.push_back(text.slice(copyFrom, text.size()));
+    return kept;
 }
 
 }  // namespace facetor

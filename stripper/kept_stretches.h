@@ -26,4 +26,10 @@ struct Parallelism {
 // "Incomplete 3DFACE Entity!" when a face's group codes run out.
 std::vector<std::string_view> keptStretches(const ScanText& text, Parallelism parallelism);
 
+// -g: the kept stretches of a drawing read pair by pair: every entity whose
+// name is 3DFACE (any case, blanks around it allowed) is left out, from its
+// group-0 pair up to the next group-0 pair; every other byte is kept as it
+// stands, the text after the last pair that can be read too.
+std::vector<std::string_view> keptStretchesByPairs(const ScanText& text);
+
 }  // namespace facetor

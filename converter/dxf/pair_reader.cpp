@@ -13,7 +13,7 @@
 #include "converter/model/polygon_builder.h"
 #include "converter/dxf/dxf_scan.h"
 #include "converter/dxf/face_reader.h"
-#include "converter/dxf/group_pairs.h"
+#include "runtime/group_pairs.h"
 #include "runtime/fatal_error.h"
 
 namespace facetor {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "converter/dxf/face_reader.h"
-#include "converter/dxf/group_pairs.h"
+#include "runtime/group_pairs.h"
 #include "converter/dxf/polyface_reader.h"
 #include "runtime/fatal_error.h"
 #include "tests/support/dxf_builder.h"

@@ -105,6 +105,29 @@ TEST(Stripper, FaceAtTheEndOfTheText) {
     EXPECT_EQ(strip(input), lines({"  0", "LINE", "  0"}));
 }
 
+// -g: faces found pair by pair, whatever the spacing of the codes and the
+// line ends; every other byte as it stands.
+TEST(Stripper, ByPairs) {
+    Strip strip;
+    const struct {
+        std::string input, output;
+    } cases[] = {
+        {"0\n3DFACE\n8\n0\n10\n1\n0\nLINE\n8\n0\n0\nEOF\n", "0\nLINE\n8\n0\n0\nEOF\n"},       // no leading spaces
+        {"  0\r\nLINE\r\n  0\r\n 3dFace \r\n  8\r\nA\r\n  0\r\nEOF\r\n", "  0\r\nLINE\r\n  0\r\nEOF\r\n"},
+        {"0\rLINE\r0\r3DFACE\r8\rA\r0\r3DFACE\r8\rB\r0\rEOF\r", "0\rLINE\r0\rEOF\r"},  // CR only, two in a row
+        {"0\nLINE\n0\n3DFACE\n8\nA\n", "0\nLINE\n"},                                           // a face at the end
+        {"0\nLINE\n0\n3DFACE\nX\ny\n0\nEOF\n", "0\nLINE\nX\ny\n0\nEOF\n"},                // no code: kept from there
+        {"999\nA\n0\nLINE\n", "999\nA\n0\nLINE\n"},                                          // pairs before any entity
+        {"", ""},
+    };
+    for (const auto& row : cases) {
+        strip.files.files = {{"in.dxf", row.input}};
+        strip.console = Console{};
+        EXPECT_EQ(runStripper({"in.dxf", "out.dxf", "-g"}, strip.files, strip.console), 0) << row.input;
+        EXPECT_EQ(strip.files.files["out.dxf"], row.output) << row.input;
+    }
+}
+
 TEST(Stripper, Errors) {
     Strip strip;
     // Group codes without leading spaces: " 8" is never found.

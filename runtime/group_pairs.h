@@ -1,5 +1,6 @@
 // A DXF text read as DXF defines it: a sequence of pairs, a group-code line
-// (spaces around the number allowed) and a value line. Used by option -g.
+// (spaces around the number allowed) and a value line. Used by option -g of
+// facetor and facestrip.
 #pragma once
 
 #include <cstddef>

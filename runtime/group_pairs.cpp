@@ -1,5 +1,5 @@
 // Reading group-code pairs line by line, and numbers in any decimal form.
-#include "converter/dxf/group_pairs.h"
+#include "runtime/group_pairs.h"
 
 #include <string>
 
