@@ -19,6 +19,7 @@
 #include "converter/plg/plg_comments.h"
 #include "converter/plg/plg_reader.h"
 #include "converter/writer/object_writer.h"
+#include "runtime/group_pairs.h"
 #include "runtime/command_line.h"
 #include "runtime/fatal_error.h"
 #include "runtime/number_format.h"
@@ -67,6 +68,8 @@ const char kHelpText[] =
     "  -a#          a mesh file's up axis: x, y, z or one of them with a sign (-a-z)\n"
     "  -r  -r#      reduce the model until it fits (at most # surfaces)\n"
     "  -oNAME       the object name of the labels (default: from the output name)\n"
+    "  --info       describe the input (reader, entities, layers, size, what the\n"
+    "               conversion needs) and write nothing: facetor --info INPUT\n"
     "  --help       this text\n"
     "  --version    the version\n"
     "\n"
@@ -180,8 +183,9 @@ void warnWrapped(Console& console, std::uint32_t wrapped) {
 class ConverterRun {
 public:
     ConverterRun(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
-                 const Libraries& libraries)
-        : tail_(CommandTail::fromArguments(arguments)), files_(files), console_(console), libraries_(libraries) {}
+                 const Libraries& libraries, bool info)
+        : tail_(CommandTail::fromArguments(arguments)), files_(files), console_(console), libraries_(libraries),
+          info_(info) {}
 
     void run() {
         const auto inputName = tail_.getArgument(0);
@@ -196,10 +200,12 @@ public:
         }
         const LoadedFile& materials = materials_;
 
-        const auto outputName = tail_.getArgument(1);
+        const auto outputName = info_ ? std::optional<std::string>("") : tail_.getArgument(1);
         if (!outputName) fail(messages::kMissingFilename);
-        output_ = files_.createOutput(*outputName);
-        if (!output_) failOnFile(warnings_, messages::kErrorCreatingFile, "create", *outputName, errno);
+        if (!info_) {
+            output_ = files_.createOutput(*outputName);
+            if (!output_) failOnFile(warnings_, messages::kErrorCreatingFile, "create", *outputName, errno);
+        }
 
         Settings settings = readSettings(tail_);
         if (settings.fitSize != 0 && tail_.getOptionValue('s')) fail(messages::kScaleTwice);
@@ -221,6 +227,10 @@ public:
             settings.reduce = false;
         }
         if (settings.fitSize != 0) settings.scaleFactor = fittingScale(inputText, materials.text(), settings);
+        if (info_) {
+            describe(inputText, materials.text(), settings);
+            return;
+        }
 
         Conversion conversion(console_, inputText, materials.text(), settings.reduce ? kReducible : kObjectFormat);
         conversion.settings = settings;
@@ -305,6 +315,84 @@ private:
         if (conversion.model.surfaceCount == 0) fail(messages::kNoFacesInDxf);
     }
 
+    // --info: what the input holds and what its conversion would need; the
+    // model is read (its listing kept apart) and nothing is written.
+    void describe(ScanText inputText, ScanText materialsText, const Settings& settings) {
+        Console apart;
+        Conversion conversion(apart, inputText, materialsText, kReducible);
+        conversion.settings = settings;
+        readModel(conversion);
+        const ModelStore& model = conversion.model;
+        static const char* const kReaders[] = {"PLG polygon file", "mesh file", "DXF drawing, read pair by pair (-g)",
+                                               "DXF drawing, the default reading"};
+        std::string text = inputName_ + ": " + kReaders[static_cast<int>(reader_)] + "\n";
+        if (reader_ == Reader::pairs || reader_ == Reader::drawing) text += entityCounts(inputText);
+        std::vector<std::uint32_t> perLayer(conversion.layers.size(), 0);
+        for (const std::uint32_t first : model.firstEdges()) {
+            if (first < model.edges.size()) ++perLayer[model.edges[first].layer];
+        }
+        text += "layers (surfaces):";
+        for (std::uint32_t layer = 0; layer < perLayer.size(); ++layer) {
+            text += ' ';
+            text += conversion.layers.layerName(layer);
+            text += ' ';
+            text += withCommas(perLayer[layer]);
+            if (layer + 1 < perLayer.size()) text += ',';
+        }
+        text += "\n";
+        const Extent& box = conversion.extent;
+        const auto units = [](std::int64_t fixed) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.4g", static_cast<double>(fixed) / 65536.0);
+            return std::string(number);
+        };
+        text += "size in the file's units: x " + units(box.low[0]) + " to " + units(box.high[0]) + ", y " + units(box.low[1]) +
+                " to " + units(box.high[1]) + ", z " + units(box.low[2]) + " to " + units(box.high[2]) + "; largest extent " +
+                units(box.largest()) + "\n";
+        const ModelCounts counts = countsOf(model);
+        const bool fits = fitsObjectFormat(counts, kMaxSurfaces);
+        text += "the conversion needs " + withCommas(counts.points) + " of 2,999 points, " + withCommas(counts.surfaces) +
+                " of 3,000 surfaces, " + withCommas(counts.edges) + " of 4,000 edges: " +
+                (fits ? "it fits\n" : "it does not fit; -r reduces it\n");
+        const std::int32_t size = settings.fitSize != 0 ? settings.fitSize : 1000;
+        if (box.largest() > 0) {
+            const std::string sizeText = std::to_string(size);
+            text += "-f";
+            text += sizeText;
+            text += " makes the largest extent ";
+            text += sizeText;
+            text += " output units: -s";
+            text += units((std::int64_t{size} << 32) / box.largest());
+            text += '\n';
+        }
+        console_.print(text);
+    }
+
+    // The entities of a drawing by name, in the order first met.
+    static std::string entityCounts(ScanText text) {
+        std::vector<std::pair<std::string, std::size_t>> counts;
+        GroupPairReader reader(text);
+        while (const auto pair = reader.next()) {
+            if (pair->code != 0) continue;
+            const std::string name(trimmedValue(text, *pair));
+            auto known = std::find_if(counts.begin(), counts.end(), [&name](const auto& entry) { return entry.first == name; });
+            if (known == counts.end()) {
+                counts.emplace_back(name, 1);
+            } else {
+                ++known->second;
+            }
+        }
+        std::string line = "entities:";
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+            line += ' ';
+            line += counts[k].first;
+            line += ' ';
+            line += withCommas(counts[k].second);
+            if (k + 1 < counts.size()) line += ',';
+        }
+        return line + "\n";
+    }
+
     // -f: the scale that gives the model's largest extent the size asked
     // for, from a reading of the whole model first (its listing and
     // messages kept apart). Where that reading fails, the one that follows
@@ -365,6 +453,7 @@ private:
     FileSystem& files_;
     Console& console_;
     const Libraries& libraries_;
+    bool info_;
     std::string inputName_;
     Reader reader_ = Reader::drawing;
     LoadedFile input_, materials_;
@@ -381,10 +470,15 @@ int runConverter(const std::vector<std::string>& arguments, FileSystem& files, C
         case InfoRequest::version: console.print(std::string("facetor ") + kVersion + "\n"); return 0;
         case InfoRequest::none: break;
     }
+    // --info: the input described, nothing written.
+    std::vector<std::string> words = arguments;
+    const auto info = std::find(words.begin(), words.end(), "--info");
+    const bool describing = info != words.end();
+    if (describing) words.erase(info);
     std::string warnings;
-    for (const std::string& line : optionWarnings(arguments)) warnings += line + "\n";
+    for (const std::string& line : optionWarnings(words)) warnings += line + "\n";
     console.warn(warnings);
-    ConverterRun run(arguments, files, console, libraries);
+    ConverterRun run(words, files, console, libraries, describing);
     std::optional<std::string> message = runUntilFatal([&run] { run.run(); });
     // A run that failed on an input that changed under it reports that.
     if (message && *message != messages::kErrorOpeningFile && *message != messages::kErrorLoadingMaterials) {

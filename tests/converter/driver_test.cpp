@@ -295,3 +295,26 @@ TEST(ObjectNames, LabelsThatAnAssemblerReadsAndOptionO) {
 
 }  // namespace
 }  // namespace facetor
+
+namespace facetor {
+namespace {
+
+TEST(Info, DescribesTheInputAndWritesNothing) {
+    Runner run;
+    run.files.files = {{"two.dxf", drawing(faceEntity("WALL", {{{"1", "0", "0"}, {"2", "0", "0"}, {"2", "0", "1"}, {"1", "0", "1"}}}) +
+                                           faceEntity("ROOF", {{{"1", "0", "1"}, {"2", "0", "1"}, {"1.5", "0.5", "2"}, {"1.5", "0.5", "2"}}}))}};
+    EXPECT_EQ(run({"--info", "two.dxf", "-s2"}), 0);
+    EXPECT_EQ(run.console.out,
+              "two.dxf: DXF drawing, the default reading\n"
+              "entities: SECTION 1, 3DFACE 2, ENDSEC 1, EOF 1\n"
+              "layers (surfaces): WALL 1, ROOF 1\n"
+              "size in the file's units: x 1 to 2, y 0 to 0.5, z 0 to 2; largest extent 2\n"
+              "the conversion needs 5 of 2,999 points, 2 of 3,000 surfaces, 7 of 4,000 edges: it fits\n"
+              "-f1000 makes the largest extent 1000 output units: -s500\n");
+    EXPECT_EQ(run.console.err, "");
+    EXPECT_EQ(run.files.files.size(), 1u);  // nothing written
+    EXPECT_EQ(run({"--info", "none.dxf"}), 1);
+}
+
+}  // namespace
+}  // namespace facetor
