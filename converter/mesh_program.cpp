@@ -1,10 +1,8 @@
 // Finding facetor-mesh and handing the run to it.
 #include "converter/mesh_program.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include "runtime/command_line.h"
+#include "runtime/sibling_program.h"
 #include "runtime/scan_text.h"
 
 namespace facetor {
@@ -18,13 +16,6 @@ bool hasPlgForm(const std::string& base) {
     return foldCase(static_cast<unsigned char>(base[dot + 1])) == 'P' &&
            foldCase(static_cast<unsigned char>(base[dot + 2])) == 'L' &&
            foldCase(static_cast<unsigned char>(base[dot + 3])) == 'G';
-}
-
-bool tryProgram(const std::string& path, char** argv) {
-    if (::access(path.c_str(), X_OK) != 0) return false;
-    argv[0] = const_cast<char*>(path.c_str());
-    ::execv(path.c_str(), argv);
-    return false;
 }
 
 }  // namespace
@@ -43,16 +34,6 @@ bool needsMeshProgram(const std::vector<std::string>& arguments) {
     return extension != "DXF";
 }
 
-// Beside this program (a build), else where an installation puts it
-// relative to this program's folder, wherever the installation is.
-void runMeshProgram(char** argv) {
-    char self[PATH_MAX + 1];
-    const ssize_t length = ::readlink("/proc/self/exe", self, PATH_MAX);
-    if (length <= 0) return;
-    std::string folder(self, static_cast<std::size_t>(length));
-    folder.erase(folder.find_last_of('/') + 1);
-    if (tryProgram(folder + "facetor-mesh", argv)) return;
-    tryProgram(folder + FACETOR_MESH_PROGRAM_FROM_BINDIR, argv);
-}
+void runMeshProgram(char** argv) { runSiblingProgram("facetor-mesh", argv); }
 
 }  // namespace facetor

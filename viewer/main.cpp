@@ -3,10 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "runtime/sibling_program.h"
 #include "viewer/viewer_run.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // PNG and PDF pictures are drawn by faceview-raster, which has cairo.
+    const facetor::viewer::ViewerCommand command = facetor::viewer::readViewerCommand(arguments);
+    if (command.fault.empty()) {
+        const auto format = facetor::viewer::pictureFormatOf(command.files[1]);
+        if (format && *format != facetor::viewer::PictureFormat::svg) facetor::runSiblingProgram("faceview-raster", argv);
+    }
     facetor::PosixFileSystem files;
     facetor::Console console;
     const int status = facetor::viewer::runViewer(arguments, files, console);

@@ -1,6 +1,7 @@
 #include "viewer/viewer_run.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -12,9 +13,11 @@
 namespace facetor::viewer {
 
 const char kViewerUsage[] =
-    "Usage: faceview OBJECT.INC PREVIEW.SVG\n"
-    "Draws an object include file as an SVG picture: top, isometric, front and\n"
-    "side views, with the object's name and counts and a legend of materials.\n";
+    "Usage: faceview OBJECT.INC PREVIEW.SVG|PREVIEW.PNG|PREVIEW.PDF [--size WIDTH]\n"
+    "Draws an object include file as a picture: top, isometric, front and side\n"
+    "views, with the object's name and counts and a legend of materials. The\n"
+    "picture's kind follows its name; --size sets a PNG's width in pixels (a\n"
+    "PDF's in points).\n";
 
 namespace {
 
@@ -44,7 +47,36 @@ std::string drawFile(const std::string& inputName, const std::string& outputName
 
 }  // namespace
 
-int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Console& console) {
+ViewerCommand readViewerCommand(const std::vector<std::string>& arguments) {
+    ViewerCommand command;
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+        const std::string& argument = arguments[k];
+        std::string size;
+        if (argument == "--size") {
+            if (k + 1 == arguments.size()) {
+                command.fault = "--size needs a width, as in --size 1024";
+                return command;
+            }
+            size = arguments[++k];
+        } else if (argument.rfind("--size=", 0) == 0) {
+            size = argument.substr(7);
+        } else {
+            command.files.push_back(argument);
+            continue;
+        }
+        char* end = nullptr;
+        command.width = std::strtod(size.c_str(), &end);
+        if (size.empty() || *end != '\0' || !(command.width >= 16 && command.width <= 16384)) {
+            command.fault = "--size " + size + " is no width from 16 to 16384";
+            return command;
+        }
+    }
+    if (command.files.size() != 2) command.fault = "expected an object file and a picture file";
+    return command;
+}
+
+int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
+              const Rasterizer* rasterizer) {
     if (infoRequest(arguments) == InfoRequest::help || (arguments.size() == 1 && arguments[0] == "-h")) {
         console.print(kViewerUsage);
         return 0;
@@ -53,14 +85,27 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
         console.print(std::string("faceview ") + kVersion + "\n");
         return 0;
     }
-    if (arguments.size() != 2) {
-        console.warn("faceview: expected an object file and a picture file\n");
+    const ViewerCommand command = readViewerCommand(arguments);
+    if (!command.fault.empty()) {
+        console.warn("faceview: " + command.fault + "\n");
         console.warn(kViewerUsage);
         return 1;
     }
-    const std::string& outputName = arguments[1];
+    const std::string& inputName = command.files[0];
+    const std::string& outputName = command.files[1];
     try {
-        const std::string picture = drawFile(arguments[0], outputName, files);
+        std::string picture = drawFile(inputName, outputName, files);
+        const auto format = pictureFormatOf(outputName);
+        if (!format) throw FatalError("cannot tell the kind of picture of '" + outputName + "': name it .svg, .png or .pdf");
+        if (*format != PictureFormat::svg && rasterizer == nullptr) {
+            throw FatalError("PNG and PDF pictures are drawn by faceview-raster, which is not installed here");
+        }
+        if (*format != PictureFormat::svg) {
+            std::string reason;
+            auto drawn = rasterizer->render(picture, *format, command.width, reason);
+            if (!drawn) throw FatalError("cannot draw '" + outputName + "': " + reason);
+            picture = std::move(*drawn);
+        }
         const std::unique_ptr<OutputFile> output = files.createOutput(outputName);
         if (!output) throw FatalError("cannot create '" + outputName + "': " + reasonOf(errno));
         if (!output->write(picture) || !output->commit()) {
@@ -72,7 +117,7 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
     } catch (const FatalError& error) {
         console.warn("faceview: " + std::string(error.what()) + "\n");
     } catch (const std::bad_alloc&) {
-        console.warn("faceview: not enough memory to draw " + arguments[0] + "\n");
+        console.warn("faceview: not enough memory to draw " + inputName + "\n");
     }
     return 1;
 }

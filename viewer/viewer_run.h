@@ -7,6 +7,7 @@
 
 #include "runtime/console.h"
 #include "runtime/file_system.h"
+#include "viewer/picture_format.h"
 
 namespace facetor::viewer {
 
@@ -16,6 +17,16 @@ extern const char kViewerUsage[];
 // exit status: 0 on success (or after --help), 1 after an error, which is
 // reported on the console's error stream; no picture is written then, and
 // an old one stays as it was.
-int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Console& console);
+// PNG and PDF pictures are drawn by `rasterizer`, where the program has one.
+int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
+              const Rasterizer* rasterizer = nullptr);
+
+// The command line: the object file, the picture file, --size.
+struct ViewerCommand {
+    std::vector<std::string> files;
+    double width = 0;  // --size N: the picture's width; 0: its own
+    std::string fault;  // what is wrong with the command line, if anything
+};
+ViewerCommand readViewerCommand(const std::vector<std::string>& arguments);
 
 }  // namespace facetor::viewer

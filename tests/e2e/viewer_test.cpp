@@ -116,7 +116,7 @@ TEST(Faceview, FaultsLeaveNoPicture) {
 TEST(Faceview, CommandLineFaults) {
     TemporaryDirectory run;
     const std::string object = convertExample(run, "wedge.plg");
-    const std::string usage = "Usage: faceview OBJECT.INC PREVIEW.SVG\n";
+    const std::string usage = "Usage: faceview OBJECT.INC PREVIEW.SVG|PREVIEW.PNG|PREVIEW.PDF [--size WIDTH]\n";
     const ProgramResult none = runProgram(FACEVIEW_BINARY, {}, run.path());
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err.find("faceview: expected an object file and a picture file\n" + usage), 0u);
@@ -162,6 +162,47 @@ TEST(Faceview, DrawsEveryConvertedCorpusFile) {
         ++drawn;
     }
     EXPECT_GE(drawn, 20);
+}
+
+}  // namespace
+}  // namespace facetor::testing
+
+namespace facetor::testing {
+namespace {
+
+// The width and height of a PNG, from its header.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& png) {
+    const auto word = [&png](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t k = 0; k < 4; ++k) value = value << 8 | static_cast<unsigned char>(png[at + k]);
+        return value;
+    };
+    return png.size() < 24 ? std::pair<std::uint32_t, std::uint32_t>{0, 0} : std::pair{word(16), word(20)};
+}
+
+TEST(FaceviewPictures, PngAndPdfByTheNameAndItsSize) {
+    TemporaryDirectory run;
+    fs::copy_file(fs::path(FACETOR_SOURCE_DIR) / "examples" / "expected" / "cube.inc", run / "cube.inc");
+    const ProgramResult unknown = runProgram(FACEVIEW_BINARY, {"cube.inc", "cube.bmp"}, run.path());
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "faceview: cannot tell the kind of picture of 'cube.bmp': name it .svg, .png or .pdf\n");
+    const ProgramResult badSize = runProgram(FACEVIEW_BINARY, {"cube.inc", "cube.png", "--size", "huge"}, run.path());
+    EXPECT_EQ(badSize.status, 1);
+    EXPECT_EQ(badSize.err.rfind("faceview: --size huge is no width from 16 to 16384\n", 0), 0u) << badSize.err;
+#ifndef FACETOR_HAVE_RASTER
+    GTEST_SKIP() << "this build draws no PNG or PDF pictures (librsvg and cairo were not installed)";
+#else
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"cube.inc", "cube.png"}, run.path()).status, 0);
+    const std::string png = readFile(run / "cube.png");
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(pngSize(png), (std::pair<std::uint32_t, std::uint32_t>{688, 780}));  // the SVG picture's own size
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"cube.inc", "small.PNG", "--size=344"}, run.path()).status, 0);
+    EXPECT_EQ(pngSize(readFile(run / "small.PNG")), (std::pair<std::uint32_t, std::uint32_t>{344, 390}));
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"cube.inc", "cube.pdf"}, run.path()).status, 0);
+    const std::string pdf = readFile(run / "cube.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/Type /Page"), std::string::npos);
+#endif
 }
 
 }  // namespace
