@@ -419,7 +419,7 @@ private:
     // standard error where it is no assembler label or was cut.
     ObjectName objectName(const std::string& outputName) {
         const auto given = tail_.getOptionValue('o');
-        const ObjectName object = given ? objectNamed(*given) : objectNameFor(outputName);
+        ObjectName object = given ? objectNamed(*given) : objectNameFor(outputName);
         if (!isAssemblerLabel(object.name)) {
             warnings_ += "facetor: the object name '" + object.name +
                          "' is not an assembler label (a letter or _ first, then letters, digits and _); "

@@ -3,6 +3,7 @@
 #include "converter/option_check.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string_view>
 
 #include "runtime/command_line.h"
@@ -37,6 +38,12 @@ bool isWholeNumber(std::string_view text) {
         if (!isDigit(c)) return false;
     }
     return true;
+}
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text += part;
+    return text;
 }
 
 std::string fixedText(Fixed16 value) {
@@ -82,20 +89,20 @@ std::vector<std::string> optionWarnings(const std::vector<std::string>& argument
         if (!valueOption) continue;
         const std::string option = std::string(1, argument[0]) + letter;
         if (value.empty()) {
-            warnings.push_back("facetor: " + option + " has no value, so it is not used; the value follows the letter directly, as in " +
-                               option + (letter == 'm' ? "cube.mat" : letter == 'a' ? "z" : letter == 'o' ? "cube" : "2"));
+            warnings.push_back(joined({"facetor: ", option, " has no value, so it is not used; the value follows the letter directly, as in ",
+                                       option, letter == 'm' ? "cube.mat" : letter == 'a' ? "z" : letter == 'o' ? "cube" : "2"}));
             continue;
         }
         if (kDecimalLetters.find(letter) != std::string_view::npos && !isPlainDecimal(value)) {
             const Fixed16 read = parseFixed16(ScanText(value), 0);
-            warnings.push_back("facetor: " + argument + " is not a plain decimal number; it is read as " + option + fixedText(read) +
-                               " (write numbers as 2, -1.5 or .25)");
+            warnings.push_back(joined({"facetor: ", argument, " is not a plain decimal number; it is read as ", option,
+                                       fixedText(read), " (write numbers as 2, -1.5 or .25)"}));
             continue;
         }
         if (kWholeLetters.find(letter) != std::string_view::npos && !isWholeNumber(value)) {
             const std::uint32_t read = parseInteger(ScanText(value), 0);
-            warnings.push_back("facetor: " + argument + " is not a whole number without a sign; it is read as " + option +
-                               std::to_string(read));
+            warnings.push_back(joined({"facetor: ", argument, " is not a whole number without a sign; it is read as ", option,
+                                       std::to_string(read)}));
             continue;
         }
         if (letter == 's' && parseFixed16(ScanText(value), 0) == 0) {

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <cmath>
 #include <memory>
 
 namespace facetor::viewer {
@@ -50,7 +51,8 @@ std::optional<std::string> CairoRasterizer::render(const std::string& svg, Pictu
     std::unique_ptr<cairo_surface_t, SurfaceFree> surface(
         format == PictureFormat::pdf
             ? cairo_pdf_surface_create_for_stream(appendBytes, &bytes, width, height)
-            : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width + 0.5), static_cast<int>(height + 0.5)));
+            : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::lround(width)),
+                                         static_cast<int>(std::lround(height))));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         error = cairo_status_to_string(cairo_surface_status(surface.get()));
         return std::nullopt;
