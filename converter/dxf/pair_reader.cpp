@@ -41,14 +41,22 @@ public:
     EntityStream(const ScanText& text, std::size_t from) : text_(text), reader_(text, from) { advance(); }
 
     // The next whole entity, or none at the end of the pairs. `start` is
-    // where its group-0 pair begins.
-    bool next(Entity& entity, std::size_t& start) {
+    // where its group-0 pair begins. The pairs of an entity that `wanted`
+    // turns down are passed over, not kept.
+    template <class Wanted>
+    bool next(Entity& entity, std::size_t& start, const Wanted& wanted) {
         if (!pending_) return false;
         entity.name = trimmedValue(text_, *pending_);
         entity.pairs.clear();
         start = pendingStart_;
-        for (advance(); pending_ && pending_->code != 0; advance()) entity.pairs.push_back(*pending_);
+        const bool keep = wanted(entity.name);
+        for (advance(); pending_ && pending_->code != 0; advance()) {
+            if (keep) entity.pairs.push_back(*pending_);
+        }
         return true;
+    }
+    bool next(Entity& entity, std::size_t& start) {
+        return next(entity, start, [](std::string_view) { return true; });
     }
 
 private:
@@ -83,7 +91,10 @@ public:
         std::vector<std::size_t> polylines;
         Entity entity;
         std::size_t start = 0;
-        for (EntityStream stream(text_, 0); stream.next(entity, start);) {
+        const auto faceOrPolyline = [](std::string_view name) {
+            return equalsFolded(name, "3DFACE") || equalsFolded(name, "POLYLINE");
+        };
+        for (EntityStream stream(text_, 0); stream.next(entity, start, faceOrPolyline);) {
             if (equalsFolded(entity.name, "3DFACE")) readFace(entity);
             if (equalsFolded(entity.name, "POLYLINE")) polylines.push_back(start);
         }
