@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(FACETOR_SOURCE_DIR) / "examples";
 
-std::size_t entries(const TemporaryDirectory& directory) {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory.path()), {}));
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 TEST(Paths, AbsoluteAndDashedPathsWork) {
     TemporaryDirectory run;
     fs::create_directories(run / "3d-models/x-wing");

@@ -34,12 +34,6 @@ namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(FACETOR_SOURCE_DIR) / "examples";
 
-std::size_t entries(const TemporaryDirectory& directory) {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory.path()), {}));
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // A drawing of `lines` LINE entities with one 3DFACE at the end.
 std::string drawingOfLines(std::size_t lines) {
     std::string drawing = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";

@@ -48,4 +48,8 @@ private:
     std::string path_;
 };
 
+// How many entries a directory holds.
+std::size_t entries(const TemporaryDirectory& directory);
+bool contains(const std::string& text, const std::string& part);
+
 }  // namespace facetor::testing
