@@ -12,6 +12,7 @@
 #include "converter/cleanup/cleanup.h"
 #include "converter/model/conversion.h"
 #include "converter/model/messages.h"
+#include "converter/input_info.h"
 #include "converter/option_check.h"
 #include "converter/dxf/face_reader.h"
 #include "converter/dxf/pair_reader.h"
@@ -47,33 +48,6 @@ const char kUsageText[] =
     "\r\n"
     "Use 3DFACE and PFACE to define your ACAD object.\r\n"
     "Enter your 3DFACEs and PFACEs in Counter-Clockwise order.\r\n";
-
-const char kHelpText[] =
-    "Usage: facetor INPUT OUTPUT [options]\n"
-    "Converts a DXF drawing (3DFACEs and polyface meshes), a .PLG polygon file or a\n"
-    "mesh file (OBJ, STL, PLY, glTF, 3DS, FBX, ...) into a POLYKIT35 object include\n"
-    "file.\n"
-    "\n"
-    "  -s#          scale factor (decimal)\n"
-    "  -f#          size the model: its largest extent in output units (not with -s)\n"
-    "  -x# -y# -z#  move before the scale, in drawing units (decimal)\n"
-    "  -u# -v# -w#  move after the scale, in output units (whole numbers)\n"
-    "  -mFILE       materials list: the material text of each layer\n"
-    "  -l           keep only the layers that the materials list names\n"
-    "  -n           write the computed surface normals instead of 0,0,0\n"
-    "  -q           do not negate the Y axis (+Y then points up)\n"
-    "  -b           do not order the surfaces\n"
-    "  -i           keep the plane constants as the first ordering key\n"
-    "  -g           read a drawing as group-code pairs (today's CAD programs)\n"
-    "  -a#          a mesh file's up axis: x, y, z or one of them with a sign (-a-z)\n"
-    "  -r  -r#      reduce the model until it fits (at most # surfaces)\n"
-    "  -oNAME       the object name of the labels (default: from the output name)\n"
-    "  --info       describe the input (reader, entities, layers, size, what the\n"
-    "               conversion needs) and write nothing: facetor --info INPUT\n"
-    "  --help       this text\n"
-    "  --version    the version\n"
-    "\n"
-    "A value follows its letter directly: -s0.5, -mcube.mat. See man facetor.\n";
 
 namespace {
 
@@ -154,16 +128,6 @@ void report(Console& console, const ModelStore& model) {
     appendUnsigned(text, model.surfaceCount);
     text += "\r\n\r\n";
     console.print(text);
-}
-
-std::string withCommas(std::size_t value) {
-    const std::string digits = std::to_string(value);
-    std::string text;
-    for (std::size_t k = 0; k < digits.size(); ++k) {
-        if (k > 0 && (digits.size() - k) % 3 == 0) text += ',';
-        text += digits[k];
-    }
-    return text;
 }
 
 std::string countsText(const ModelCounts& counts) {
@@ -315,82 +279,18 @@ private:
         if (conversion.model.surfaceCount == 0) fail(messages::kNoFacesInDxf);
     }
 
-    // --info: what the input holds and what its conversion would need; the
-    // model is read (its listing kept apart) and nothing is written.
+    // --info: the model read (its listing kept apart) and described; nothing
+    // is written.
     void describe(ScanText inputText, ScanText materialsText, const Settings& settings) {
         Console apart;
         Conversion conversion(apart, inputText, materialsText, kReducible);
         conversion.settings = settings;
         readModel(conversion);
-        const ModelStore& model = conversion.model;
         static const char* const kReaders[] = {"PLG polygon file", "mesh file", "DXF drawing, read pair by pair (-g)",
                                                "DXF drawing, the default reading"};
-        std::string text = inputName_ + ": " + kReaders[static_cast<int>(reader_)] + "\n";
-        if (reader_ == Reader::pairs || reader_ == Reader::drawing) text += entityCounts(inputText);
-        std::vector<std::uint32_t> perLayer(conversion.layers.size(), 0);
-        for (const std::uint32_t first : model.firstEdges()) {
-            if (first < model.edges.size()) ++perLayer[model.edges[first].layer];
-        }
-        text += "layers (surfaces):";
-        for (std::uint32_t layer = 0; layer < perLayer.size(); ++layer) {
-            text += ' ';
-            text += conversion.layers.layerName(layer);
-            text += ' ';
-            text += withCommas(perLayer[layer]);
-            if (layer + 1 < perLayer.size()) text += ',';
-        }
-        text += "\n";
-        const Extent& box = conversion.extent;
-        const auto units = [](std::int64_t fixed) {
-            char number[32];
-            std::snprintf(number, sizeof number, "%.4g", static_cast<double>(fixed) / 65536.0);
-            return std::string(number);
-        };
-        text += "size in the file's units: x " + units(box.low[0]) + " to " + units(box.high[0]) + ", y " + units(box.low[1]) +
-                " to " + units(box.high[1]) + ", z " + units(box.low[2]) + " to " + units(box.high[2]) + "; largest extent " +
-                units(box.largest()) + "\n";
-        const ModelCounts counts = countsOf(model);
-        const bool fits = fitsObjectFormat(counts, kMaxSurfaces);
-        text += "the conversion needs " + withCommas(counts.points) + " of 2,999 points, " + withCommas(counts.surfaces) +
-                " of 3,000 surfaces, " + withCommas(counts.edges) + " of 4,000 edges: " +
-                (fits ? "it fits\n" : "it does not fit; -r reduces it\n");
-        const std::int32_t size = settings.fitSize != 0 ? settings.fitSize : 1000;
-        if (box.largest() > 0) {
-            const std::string sizeText = std::to_string(size);
-            text += "-f";
-            text += sizeText;
-            text += " makes the largest extent ";
-            text += sizeText;
-            text += " output units: -s";
-            text += units((std::int64_t{size} << 32) / box.largest());
-            text += '\n';
-        }
-        console_.print(text);
-    }
-
-    // The entities of a drawing by name, in the order first met.
-    static std::string entityCounts(ScanText text) {
-        std::vector<std::pair<std::string, std::size_t>> counts;
-        GroupPairReader reader(text);
-        while (const auto pair = reader.next()) {
-            if (pair->code != 0) continue;
-            const std::string name(trimmedValue(text, *pair));
-            auto known = std::find_if(counts.begin(), counts.end(), [&name](const auto& entry) { return entry.first == name; });
-            if (known == counts.end()) {
-                counts.emplace_back(name, 1);
-            } else {
-                ++known->second;
-            }
-        }
-        std::string line = "entities:";
-        for (std::size_t k = 0; k < counts.size(); ++k) {
-            line += ' ';
-            line += counts[k].first;
-            line += ' ';
-            line += withCommas(counts[k].second);
-            if (k + 1 < counts.size()) line += ',';
-        }
-        return line + "\n";
+        const bool drawing = reader_ == Reader::pairs || reader_ == Reader::drawing;
+        console_.print(describeInput(inputName_, kReaders[static_cast<int>(reader_)], drawing ? &inputText : nullptr,
+                                     conversion, settings.fitSize != 0 ? settings.fitSize : 1000));
     }
 
     // -f: the scale that gives the model's largest extent the size asked

@@ -42,4 +42,14 @@ void appendSigned(std::string& out, std::uint32_t value) {
     out.append(text, putSigned(text, value));
 }
 
+std::string withCommas(std::size_t value) {
+    const std::string digits = std::to_string(value);
+    std::string text;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) text += ',';
+        text += digits[k];
+    }
+    return text;
+}
+
 }  // namespace facetor

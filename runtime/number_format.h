@@ -18,6 +18,9 @@ std::size_t putSigned(char* to, std::uint32_t value);
 void putSigned6(char* to, std::uint32_t value);
 
 void appendUnsigned(std::string& out, std::uint32_t value);
+
+// A count for the user's messages, its digits in groups of three: 10,952.
+std::string withCommas(std::size_t value);
 void appendSigned(std::string& out, std::uint32_t value);
 
 }  // namespace facetor

@@ -1,0 +1,89 @@
+// The text of --info: what the input holds and what its conversion needs.
+#include "converter/input_info.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "converter/model/model_reducer.h"
+#include "runtime/group_pairs.h"
+#include "runtime/number_format.h"
+
+namespace facetor {
+
+namespace {
+
+// The entities of a drawing by name, in the order first met.
+std::string entityCounts(ScanText text) {
+    std::vector<std::pair<std::string, std::size_t>> counts;
+    GroupPairReader reader(text);
+    while (const auto pair = reader.next()) {
+        if (pair->code != 0) continue;
+        const std::string name(trimmedValue(text, *pair));
+        auto known = std::find_if(counts.begin(), counts.end(), [&name](const auto& entry) { return entry.first == name; });
+        if (known == counts.end()) {
+            counts.emplace_back(name, 1);
+        } else {
+            ++known->second;
+        }
+    }
+    std::string line = "entities:";
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        line += ' ';
+        line += counts[k].first;
+        line += ' ';
+        line += withCommas(counts[k].second);
+        if (k + 1 < counts.size()) line += ',';
+    }
+    return line + "\n";
+}
+
+}  // namespace
+
+std::string describeInput(const std::string& inputName, const char* reader, const ScanText* drawingText,
+                          const Conversion& conversion, std::int32_t size) {
+    const ModelStore& model = conversion.model;
+    std::string text = inputName + ": " + reader + "\n";
+    if (drawingText != nullptr) text += entityCounts(*drawingText);
+    std::vector<std::uint32_t> perLayer(conversion.layers.size(), 0);
+    for (const std::uint32_t first : model.firstEdges()) {
+        if (first < model.edges.size()) ++perLayer[model.edges[first].layer];
+    }
+    text += "layers (surfaces):";
+    for (std::uint32_t layer = 0; layer < perLayer.size(); ++layer) {
+        text += ' ';
+        text += conversion.layers.layerName(layer);
+        text += ' ';
+        text += withCommas(perLayer[layer]);
+        if (layer + 1 < perLayer.size()) text += ',';
+    }
+    text += "\n";
+    const Extent& box = conversion.extent;
+    const auto units = [](std::int64_t fixed) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.4g", static_cast<double>(fixed) / 65536.0);
+        return std::string(number);
+    };
+    text += "size in the file's units: x " + units(box.low[0]) + " to " + units(box.high[0]) + ", y " + units(box.low[1]) +
+            " to " + units(box.high[1]) + ", z " + units(box.low[2]) + " to " + units(box.high[2]) + "; largest extent " +
+            units(box.largest()) + "\n";
+    const ModelCounts counts = countsOf(model);
+    const bool fits = fitsObjectFormat(counts, kMaxSurfaces);
+    text += "the conversion needs " + withCommas(counts.points) + " of 2,999 points, " + withCommas(counts.surfaces) +
+            " of 3,000 surfaces, " + withCommas(counts.edges) + " of 4,000 edges: " +
+            (fits ? "it fits\n" : "it does not fit; -r reduces it\n");
+    if (box.largest() > 0) {
+        const std::string sizeText = std::to_string(size);
+        text += "-f";
+        text += sizeText;
+        text += " makes the largest extent ";
+        text += sizeText;
+        text += " output units: -s";
+        text += units((std::int64_t{size} << 32) / box.largest());
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace facetor
