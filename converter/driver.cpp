@@ -23,6 +23,7 @@
 #include "runtime/group_pairs.h"
 #include "runtime/command_line.h"
 #include "runtime/fatal_error.h"
+#include "runtime/file_names.h"
 #include "runtime/number_format.h"
 #include "runtime/program_info.h"
 
@@ -72,18 +73,6 @@ LoadedFile loadOrFail(FileSystem& files, const std::string& name, const char* me
                result.error);
 }
 
-// A PLG file has P, L and G (either case) right after the first '.' of its
-// file name; the directory part is not looked at.
-bool isPlgInput(const std::string& inputName) {
-    const auto directoryEnd = inputName.find_last_of('/');
-    const std::string name = (directoryEnd == std::string::npos) ? inputName : inputName.substr(directoryEnd + 1);
-    const auto dot = name.find('.');
-    if (dot == std::string::npos || name.size() < dot + 4) return false;
-    return foldCase(static_cast<unsigned char>(name[dot + 1])) == 'P' &&
-           foldCase(static_cast<unsigned char>(name[dot + 2])) == 'L' &&
-           foldCase(static_cast<unsigned char>(name[dot + 3])) == 'G';
-}
-
 Fixed16 fixedOption(const CommandTail& tail, char letter, Fixed16 start) {
     const auto value = tail.getOptionValue(letter);
     return value ? parseFixed16(ScanText(*value), 0) : start;
@@ -95,6 +84,15 @@ std::int32_t integerOption(const CommandTail& tail, char letter) {
 }
 
 }  // namespace
+
+bool isPlgInput(std::string_view inputName) {
+    const std::string_view name = baseName(inputName);
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos || name.size() < dot + 4) return false;
+    return foldCase(static_cast<unsigned char>(name[dot + 1])) == 'P' &&
+           foldCase(static_cast<unsigned char>(name[dot + 2])) == 'L' &&
+           foldCase(static_cast<unsigned char>(name[dot + 3])) == 'G';
+}
 
 Settings readSettings(const CommandTail& tail) {
     Settings settings;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "converter/model/mesh_reader.h"
@@ -18,6 +19,10 @@ namespace facetor {
 extern const char kUsageText[];
 // What --help prints: every option, as they are today.
 extern const char kHelpText[];
+
+// A PLG file has P, L and G (either case) right after the first '.' of its
+// file name; the folders are not looked at.
+bool isPlgInput(std::string_view inputName);
 
 // The settings that the options on the command line give.
 Settings readSettings(const CommandTail& tail);

@@ -10,11 +10,9 @@ namespace facetor::mesh {
 
 namespace {
 
-using Vector = GridVector;
-
 // The ring turned so that its first three corners are not on one line.
 std::vector<std::uint32_t> startOnACorner(std::span<const Point> points, std::vector<std::uint32_t> ring,
-                                          const Vector& normal) {
+                                          const GridVector& normal) {
     for (std::size_t k = 0; k < ring.size(); ++k) {
         if (turnAt(points, ring, (k + 1) % ring.size(), normal) > 0) {
             std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(k), ring.end());
@@ -25,7 +23,7 @@ std::vector<std::uint32_t> startOnACorner(std::span<const Point> points, std::ve
 }
 
 // Whether point p lies inside or on the triangle a b c (seen along `normal`).
-bool inTriangle(const Point& p, const Point& a, const Point& b, const Point& c, const Vector& normal) {
+bool inTriangle(const Point& p, const Point& a, const Point& b, const Point& c, const GridVector& normal) {
     const int ab = dotSign(cross(difference(b, a), difference(p, a)), normal);
     const int bc = dotSign(cross(difference(c, b), difference(p, b)), normal);
     const int ca = dotSign(cross(difference(a, c), difference(p, c)), normal);
@@ -36,7 +34,7 @@ bool inTriangle(const Point& p, const Point& a, const Point& b, const Point& c, 
 // polygon that crosses itself, or corners that the grid has put on one
 // line) the next corner is cut off all the same, so that the split ends.
 std::vector<std::vector<std::uint32_t>> splitIntoTriangles(std::span<const Point> points, std::vector<std::uint32_t> ring,
-                                                           const Vector& normal) {
+                                                           const GridVector& normal) {
     std::vector<std::vector<std::uint32_t>> triangles;
     std::size_t misses = 0;
     for (std::size_t k = 0; ring.size() > 3;) {
@@ -78,7 +76,7 @@ std::vector<std::vector<std::uint32_t>> surfacesOfFace(std::span<const Point> po
 
     if (corners.size() <= 2) return {ring};  // a point or a line of the file
     if (ring.size() < 3) return {};
-    const Vector normal = ringNormal(points, ring);
+    const GridVector normal = ringNormal(points, ring);
     if (isZero(normal)) return {};
     if (ring.size() == 3) return {ring};
     if (isPlanar(points, ring, normal) && isConvex(points, ring, normal)) return {startOnACorner(points, ring, normal)};

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "converter/model/surface_plane.h"
 #include "runtime/decimal_number.h"
 #include "runtime/fatal_error.h"
+#include "runtime/file_names.h"
 #include "runtime/plain_text.h"
 
 namespace facetor::mesh {
@@ -21,10 +21,7 @@ namespace facetor::mesh {
 namespace {
 
 std::string lowerExtension(std::string_view name) {
-    const auto slash = name.find_last_of('/');
-    const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    const auto dot = base.rfind('.');
-    std::string extension(dot == std::string_view::npos ? std::string_view() : base.substr(dot + 1));
+    std::string extension(extensionOf(name).value_or(std::string_view()));
     for (char& c : extension) c = static_cast<char>(lowerCase(static_cast<unsigned char>(c)));
     return extension;
 }
@@ -106,12 +103,12 @@ struct RingLess {
 
 // Every capacity checked before the model is touched, with what was passed.
 void checkCapacities(Console& console, const std::vector<Surface>& surfaces, const Capacity& capacity) {
-    std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> points;
+    std::set<Point, decltype(&pointLess)> points(&pointLess);
     std::size_t edges = 0;
     for (const Surface& surface : surfaces) {
         edges += surface.corners.size();
         for (const Point& p : surface.corners) {
-            if (!(p == Point{})) points.insert({p.x, p.y, p.z});
+            if (!(p == Point{})) points.insert(p);
         }
     }
     const char* holds = capacity == kObjectFormat ? "; the object format holds " : "; the most that can be read is ";
