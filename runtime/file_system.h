@@ -105,8 +105,9 @@ struct PosixFileOptions {
 // file (a device, a FIFO), or that names one of the process's own
 // descriptors (/dev/stdout), is written directly. Inputs are mapped where
 // they can be, guarded against the file shrinking under the mapping.
-// Making one installs the process's handlers for SIGBUS, SIGXFSZ (ignored:
-// a write past the size limit fails) and the ending signals.
+// Making one installs the process's handlers for SIGXFSZ (ignored: a write
+// past the size limit fails) and the ending signals; the first mapping
+// installs the one for SIGBUS.
 class PosixFileSystem final : public FileSystem {
 public:
     explicit PosixFileSystem(PosixFileOptions options = {});

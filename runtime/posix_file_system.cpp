@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/file_names.h"
 #include "runtime/file_system.h"
 #include "runtime/posix_mapping.h"
 #include "runtime/posix_signals.h"
@@ -115,8 +116,16 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string resolvedLink(const std::string& path, const std::string& target) {
-    return target[0] == '/' ? target : directoryOf(path).append("/").append(target);
+// Where the symbolic link `path` leads (relative targets from the link's
+// folder); none where `path` is no link, or the link cannot be read.
+std::optional<std::string> linkTarget(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return std::nullopt;
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
+    if (length <= 0) return std::nullopt;
+    std::string next(target.data(), static_cast<std::size_t>(length));
+    return next[0] == '/' ? next : directoryOf(path).append("/").append(next);
 }
 
 // The process's own descriptor that `path` names (/dev/stdout,
@@ -135,12 +144,9 @@ int descriptorNamed(std::string path) {
             const int fd = std::stoi(digits);
             return ::fcntl(fd, F_GETFD) == -1 ? -1 : fd;
         }
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return -1;
-        std::vector<char> target(PATH_MAX + 1);
-        const ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
-        if (length <= 0) return -1;
-        path = resolvedLink(path, std::string(target.data(), static_cast<std::size_t>(length)));
+        auto next = linkTarget(path);
+        if (!next) return -1;
+        path = std::move(*next);
     }
     return -1;
 }
@@ -149,12 +155,9 @@ int descriptorNamed(std::string path) {
 // that points to a file not yet there); none for a loop.
 std::optional<std::string> followLinks(std::string path) {
     for (int depth = 0; depth < 40; ++depth) {
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-        std::vector<char> target(PATH_MAX + 1);
-        const ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
-        if (length <= 0) return path;
-        path = resolvedLink(path, std::string(target.data(), static_cast<std::size_t>(length)));
+        auto next = linkTarget(path);
+        if (!next) return path;
+        path = std::move(*next);
     }
     return std::nullopt;
 }
@@ -165,16 +168,21 @@ mode_t currentUmask() {
     return mask;
 }
 
-// ".NAME.PID.N.tmp" beside the target: the name tells a user whose it was.
-// The target's name is cut so that the temporary's always fits the
+// ".NAME." that the temporaries for `target` start with: the name tells a
+// user whose they are, and is cut so that ".NAME.PID.N.tmp" always fits the
 // system's 255 bytes for one name.
+std::string temporaryPrefix(const std::string& target) {
+    std::string prefix(1, '.');
+    prefix.append(baseName(target).substr(0, 100)).push_back('.');
+    return prefix;
+}
+
+// ".NAME.PID.N.tmp" beside the target.
 std::string uniqueTemporaryName(const std::string& target) {
     static std::atomic<unsigned> counter{0};
-    const auto slash = target.rfind('/');
-    const std::string directory = (slash == std::string::npos) ? "" : target.substr(0, slash + 1);
-    const std::string base = (slash == std::string::npos) ? target : target.substr(slash + 1);
-    return directory + "." + base.substr(0, 100) + "." + std::to_string(::getpid()) + "." +
-           std::to_string(counter++) + ".tmp";
+    std::string name = target.substr(0, target.size() - baseName(target).size());
+    name.append(temporaryPrefix(target)).append(std::to_string(::getpid())).push_back('.');
+    return name.append(std::to_string(counter++)).append(".tmp");
 }
 
 // Removes the temporaries that runs for the same target left when they were
@@ -183,12 +191,8 @@ std::string uniqueTemporaryName(const std::string& target) {
 // and renaming it over the target leaves one even where temporaries are
 // unnamed while written.
 void removeAbandonedTemporaries(const std::string& target) {
-    const auto slash = target.rfind('/');
-    const std::string directory = (slash == std::string::npos) ? "." : target.substr(0, slash == 0 ? 1 : slash);
-    const std::string base = (slash == std::string::npos) ? target : target.substr(slash + 1);
-    std::string prefix(1, '.');
-    prefix.append(base, 0, 100).push_back('.');
-    DIR* folder = ::opendir(directory.c_str());
+    const std::string prefix = temporaryPrefix(target);
+    DIR* folder = ::opendir(directoryOf(target).c_str());
     if (folder == nullptr) return;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
@@ -379,10 +383,7 @@ LoadResult PosixFileSystem::loadFile(const std::string& name) {
     return readWhole(fd.get());
 }
 
-PosixFileSystem::PosixFileSystem(PosixFileOptions options) : options_(std::move(options)) {
-    installMappingGuard();
-    installOutputSignals();
-}
+PosixFileSystem::PosixFileSystem(PosixFileOptions options) : options_(std::move(options)) { installOutputSignals(); }
 
 std::unique_ptr<OutputFile> PosixFileSystem::createOutput(const std::string& name) {
     if (const int descriptor = descriptorNamed(name); descriptor >= 0) {

@@ -100,8 +100,6 @@ Slot* takeSlot() {
     return nullptr;
 }
 
-}  // namespace
-
 void installMappingGuard() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -112,6 +110,8 @@ void installMappingGuard() {
         ::sigaction(SIGBUS, &action, &previousAction);
     });
 }
+
+}  // namespace
 
 std::optional<LoadedFile> mapGuarded(int fd, std::size_t size) {
     installMappingGuard();

@@ -17,12 +17,10 @@
 namespace facetor {
 
 // Maps `size` bytes of the open regular file `fd` (kept open by the
-// mapping, so that its length can be checked later). None when the file
-// cannot be mapped, or when every slot for guarded mappings is taken: the
-// caller then reads the file instead.
+// mapping, so that its length can be checked later), the SIGBUS handler
+// installed first (once per process). None when the file cannot be mapped,
+// or when every slot for guarded mappings is taken: the caller then reads
+// the file instead.
 std::optional<LoadedFile> mapGuarded(int fd, std::size_t size);
-
-// Installs the SIGBUS handler, once per process.
-void installMappingGuard();
 
 }  // namespace facetor
