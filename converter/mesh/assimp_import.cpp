@@ -10,8 +10,10 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include "runtime/file_names.h"
+
 #include <cmath>
-#include <list>
+#include <map>
 #include <memory>
 
 namespace facetor::mesh {
@@ -24,30 +26,30 @@ class FileSystemIO final : public Assimp::IOSystem {
 public:
     explicit FileSystemIO(FileSystem& files) : files_(files) {}
 
-    bool Exists(const char* path) const override { return files_.load(path).status == LoadStatus::ok; }
+    // The library asks whether a file is there before it opens it: the file
+    // loaded to answer is the one then opened, not loaded a second time.
+    bool Exists(const char* path) const override { return find(path) != nullptr; }
     char getOsSeparator() const override { return '/'; }
 
     Assimp::IOStream* Open(const char* path, const char* mode) override {
         if (mode == nullptr || mode[0] != 'r') return nullptr;
-        LoadResult loaded = files_.load(path);
-        if (loaded.status != LoadStatus::ok) return nullptr;
-        opened_.push_back(std::move(loaded.file));
-        const LoadedFile& file = opened_.back();
-        return new Assimp::MemoryIOStream(file.bytes(), file.size());
+        const LoadedFile* file = find(path);
+        return file == nullptr ? nullptr : new Assimp::MemoryIOStream(file->bytes(), file->size());
     }
     void Close(Assimp::IOStream* stream) override { delete stream; }
 
 private:
-    FileSystem& files_;
-    std::list<LoadedFile> opened_;  // kept while the library reads them
-};
+    // The file of that name, loaded once; null where it cannot be loaded.
+    const LoadedFile* find(const std::string& path) const {
+        if (const auto known = loaded_.find(path); known != loaded_.end()) return &known->second;
+        LoadResult result = files_.load(path);
+        if (result.status != LoadStatus::ok) return nullptr;
+        return &loaded_.emplace(path, std::move(result.file)).first->second;
+    }
 
-std::string extensionOf(std::string_view name) {
-    const auto slash = name.find_last_of('/');
-    const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
-    const auto dot = base.rfind('.');
-    return dot == std::string_view::npos ? std::string() : std::string(base.substr(dot));
-}
+    FileSystem& files_;
+    mutable std::map<std::string, LoadedFile> loaded_;  // kept while the library reads them
+};
 
 std::string layerOf(const aiScene& scene, const aiMesh& mesh) {
     if (mesh.mMaterialIndex < scene.mNumMaterials && scene.mMaterials[mesh.mMaterialIndex] != nullptr) {
@@ -98,9 +100,11 @@ std::optional<std::string> copyMesh(const aiScene& scene, const aiMesh& mesh, Im
 }  // namespace
 
 bool isMeshFileName(std::string_view name) {
-    const std::string extension = extensionOf(name);
-    if (extension.size() < 2) return false;
-    return Assimp::Importer().IsExtensionSupported(extension);
+    const auto extension = extensionOf(name);
+    if (!extension || extension->empty()) return false;
+    std::string dotted(1, '.');
+    dotted.append(*extension);
+    return Assimp::Importer().IsExtensionSupported(dotted);
 }
 
 ImportResult importScene(const std::string& name, FileSystem& files) {
