@@ -1,182 +1,320 @@
-// An entity is the run of pairs from its group-0 pair to the next one.
-// Layers are taken from group 8 (layer "0" where there is none) by the
-// same rule as the default readers; coordinates by their group codes in
-// any order, 0 where one is missing.
+// The drawing is walked once for the 3DFACEs of the model space, noting
+// where each block is defined and where each mesh and insert of the model
+// space starts; the meshes are then read from where they start. A block's
+// entities are read again, from where the block starts, for every copy
+// that an INSERT places. Only the entity or the mesh at hand is kept.
 #include "converter/dxf/pair_reader.h"
 
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "converter/dxf/block_placement.h"
+#include "converter/dxf/drawing_pairs.h"
+#include "converter/dxf/entity_stream.h"
+#include "converter/dxf/face_reader.h"
 #include "converter/model/messages.h"
 #include "converter/model/polygon_builder.h"
-#include "converter/dxf/dxf_scan.h"
-#include "converter/dxf/face_reader.h"
-#include "runtime/group_pairs.h"
-#include "runtime/fatal_error.h"
+#include "runtime/number_format.h"
 
 namespace facetor {
 
 namespace {
 
-bool equalsFolded(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (foldCase(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(upper[i])) return false;
+enum class Pass { faces, meshes };
+
+// Inserts inside blocks may nest this deep; deeper is taken for a block
+// that places itself by way of others.
+constexpr int kDeepestInsert = 16;
+// The entities that inserts may place in all (an array insert of a large
+// block could otherwise run for hours).
+constexpr std::uint64_t kMostPlacedEntities = std::uint64_t{1} << 22;
+
+// Solids, regions and surfaces that DXF stores as ACIS data, without a mesh.
+bool isAcisEntity(const Entity& entity) {
+    for (const char* name : {"3DSOLID", "BODY", "REGION", "SURFACE", "PLANESURFACE", "EXTRUDEDSURFACE",
+                             "LOFTEDSURFACE", "REVOLVEDSURFACE", "SWEPTSURFACE", "NURBSURFACE"}) {
+        if (entity.is(name)) return true;
     }
-    return true;
+    return false;
 }
 
-// One entity: its name and the range of its pairs.
-struct Entity {
-    std::string_view name;
-    std::vector<GroupPair> pairs;  // after the group-0 pair
+std::string foldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = static_cast<char>(foldCase(static_cast<unsigned char>(c)));
+    return folded;
+}
+
+struct Block {
+    std::string name;
+    std::size_t contents;  // where its first entity starts
+    Vector3 base;
 };
 
-// The drawing's entities one at a time, in file order, from a position at
-// which a pair starts: only the entity at hand is kept.
-class EntityStream {
-public:
-    EntityStream(const ScanText& text, std::size_t from) : text_(text), reader_(text, from) { advance(); }
+// The layer an entity is drawn on: its own, or where that is "0" and a
+// block's insert placed it, the insert's.
+using InheritedLayer = std::optional<std::string_view>;
 
-    // The next whole entity, or none at the end of the pairs. `start` is
-    // where its group-0 pair begins. The pairs of an entity that `wanted`
-    // turns down are passed over, not kept.
-    template <class Wanted>
-    bool next(Entity& entity, std::size_t& start, const Wanted& wanted) {
-        if (!pending_) return false;
-        entity.name = trimmedValue(text_, *pending_);
-        entity.pairs.clear();
-        start = pendingStart_;
-        const bool keep = wanted(entity.name);
-        for (advance(); pending_ && pending_->code != 0; advance()) {
-            if (keep) entity.pairs.push_back(*pending_);
+class ModelSpaceReader {
+public:
+    explicit ModelSpaceReader(Conversion& conversion) : conversion_(conversion), text_(conversion.input) {}
+
+    void read() {
+        std::vector<std::size_t> meshesAndInserts;  // of the model space, for the second pass
+        std::vector<std::size_t> waiting;           // inserts met before their block's definition
+        enum class Section { none, entities, blocks, other } section = Section::none;
+        bool insideBlock = false;
+        const auto wanted = [](const Entity& entity) {
+            return entity.is("SECTION") || entity.is("BLOCK") || entity.is("3DFACE") || entity.is("INSERT") ||
+                   entity.is("POLYLINE") || entity.is("MESH");
+        };
+        Entity entity;
+        for (EntityStream stream(text_, 0); stream.next(entity, wanted);) {
+            if (entity.is("SECTION")) {
+                const DrawingPair* name = entity.find(2);
+                const std::string_view value = name ? name->trimmed() : std::string_view();
+                section = sameName(value, "ENTITIES") ? Section::entities
+                          : sameName(value, "BLOCKS") ? Section::blocks
+                                                      : Section::other;
+                continue;
+            }
+            if (entity.is("ENDSEC")) {
+                section = Section::none;
+                insideBlock = false;
+                continue;
+            }
+            if (entity.is("BLOCK")) {
+                defineBlock(entity, stream.nextStart());
+                insideBlock = true;
+                continue;
+            }
+            if (entity.is("ENDBLK")) {
+                insideBlock = false;
+                continue;
+            }
+            if (insideBlock || section == Section::blocks || section == Section::other || inPaperSpace(entity)) {
+                continue;
+            }
+            if (entity.is("3DFACE")) {
+                drawFace(entity, nullptr, std::nullopt);
+            } else if (entity.is("POLYLINE") || entity.is("MESH")) {
+                meshesAndInserts.push_back(entity.offset);
+            } else if (entity.is("INSERT")) {
+                meshesAndInserts.push_back(entity.offset);
+                if (findBlock(entity)) {
+                    drawInsert(entity, Pass::faces, nullptr, std::nullopt, 0);
+                } else {
+                    waiting.push_back(entity.offset);
+                }
+            } else if (isAcisEntity(entity)) {
+                ++acisEntities_;
+            }
+        }
+        for (const std::size_t start : waiting) {
+            EntityStream stream(text_, start);
+            stream.next(entity);
+            drawInsert(entity, Pass::faces, nullptr, std::nullopt, 0);
+        }
+        std::size_t readUpTo = 0;  // a POLYLINE among another's vertices is not one
+        for (const std::size_t start : meshesAndInserts) {
+            if (start < readUpTo) continue;
+            EntityStream stream(text_, start);
+            stream.next(entity);
+            if (entity.is("POLYLINE")) {
+                readUpTo = drawPolyline(stream, entity, nullptr, std::nullopt) ? entity.offset : text_.size();
+            } else if (entity.is("MESH")) {
+                drawMesh(entity, nullptr, std::nullopt);
+            } else {
+                drawInsert(entity, Pass::meshes, nullptr, std::nullopt, 0);
+            }
+        }
+        if (acisEntities_ > 0) {
+            conversion_.console.warn("facetor: " + withCommas(acisEntities_) +
+                                     " solids, regions or surfaces (3DSOLID, BODY, REGION, SURFACE) were left out: "
+                                     "DXF keeps them without a mesh; the CAD program can turn them into meshes first "
+                                     "(polyface meshes or MESH entities)\n");
+        }
+    }
+
+private:
+    static bool sameName(std::string_view value, std::string_view upper) {
+        if (value.size() != upper.size()) return false;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (foldCase(static_cast<unsigned char>(value[i])) != static_cast<unsigned char>(upper[i])) return false;
         }
         return true;
     }
-    bool next(Entity& entity, std::size_t& start) {
-        return next(entity, start, [](std::string_view) { return true; });
+
+    static bool inPaperSpace(const Entity& entity) {
+        const DrawingPair* space = entity.find(67);
+        return space != nullptr && space->whole() == 1;
     }
 
-private:
-    // The next pair that starts an entity or belongs to one (pairs before
-    // the first group 0 belong to none).
-    void advance() {
-        pendingStart_ = reader_.position();
-        pending_ = reader_.next();
-        while (!started_ && pending_ && pending_->code != 0) {
-            pendingStart_ = reader_.position();
-            pending_ = reader_.next();
+    std::string where(const Entity& entity) const {
+        return std::string(entity.name) + " at " + describePlace(text_, entity.offset);
+    }
+
+    void defineBlock(const Entity& block, std::size_t contents) {
+        const DrawingPair* name = block.find(2);
+        std::string key = foldedName(name ? name->trimmed() : std::string_view());
+        if (blocks_.contains(key)) return;  // the first definition of a name holds
+        blocks_.emplace(key, Block{std::string(name ? name->trimmed() : std::string_view()), contents,
+                                   {number(block, 10, 0), number(block, 20, 0), number(block, 30, 0)}});
+    }
+
+    const Block* findBlock(const Entity& insert) const {
+        const DrawingPair* name = insert.find(2);
+        const auto found = blocks_.find(foldedName(name ? name->trimmed() : std::string_view()));
+        return found == blocks_.end() ? nullptr : &found->second;
+    }
+
+    static double number(const Entity& entity, std::int32_t code, double otherwise) {
+        const DrawingPair* pair = entity.find(code);
+        return pair ? pair->number() : otherwise;
+    }
+
+    static std::int32_t flagsOf(const Entity& entity, std::int32_t code = 70) {
+        const DrawingPair* pair = entity.find(code);
+        return pair ? pair->whole() : 0;
+    }
+
+    // The layer, whole as the drawing names it; "0" where none is named.
+    std::uint32_t layerOf(const Entity& entity, InheritedLayer inherited) {
+        const DrawingPair* pair = entity.find(8);
+        const std::string_view name = pair ? pair->trimmed() : std::string_view("0");
+        if (name == "0" && inherited) return conversion_.layers.findOrAddLayerNamed(*inherited);
+        return conversion_.layers.findOrAddLayerNamed(name);
+    }
+    static std::string_view layerNameOf(const Entity& entity, InheritedLayer inherited) {
+        const DrawingPair* pair = entity.find(8);
+        const std::string_view name = pair ? pair->trimmed() : std::string_view("0");
+        return (name == "0" && inherited) ? *inherited : name;
+    }
+
+    // A point from three coordinate groups (0 where one is missing), placed.
+    std::uint32_t pointOf(const Entity& entity, std::int32_t xCode, const Placement* placement) {
+        std::array<const DrawingPair*, 3> groups{};
+        for (std::int32_t k = 0; k < 3; ++k) groups[static_cast<std::size_t>(k)] = entity.find(xCode + 10 * k);
+        return pointOf(groups, placement);
+    }
+    std::uint32_t pointOf(const std::array<const DrawingPair*, 3>& groups, const Placement* placement) {
+        if (placement == nullptr) {
+            const auto fixed = [](const DrawingPair* pair) { return pair ? pair->fixed() : 0; };
+            return conversion_.addDrawingPoint(fixed(groups[0]), fixed(groups[1]), fixed(groups[2]));
         }
-        started_ = true;
+        const auto value = [](const DrawingPair* pair) { return pair ? pair->number() : 0.0; };
+        const Vector3 p = placement->apply({value(groups[0]), value(groups[1]), value(groups[2])});
+        return conversion_.addDrawingPoint(fixedOfNumber(p.x), fixedOfNumber(p.y), fixedOfNumber(p.z));
     }
 
-    const ScanText& text_;
-    GroupPairReader reader_;
-    std::optional<GroupPair> pending_;
-    std::size_t pendingStart_ = 0;
-    bool started_ = false;
-};
-
-class PairReader {
-public:
-    explicit PairReader(Conversion& conversion) : conversion_(conversion), text_(conversion.input) {}
-
-    // The 3DFACEs in one pass, noting where each POLYLINE starts; then
-    // each POLYLINE with the VERTEX records that follow it, read again
-    // from where it starts. Only the entity at hand, or the mesh at hand,
-    // is kept.
-    void read() {
-        std::vector<std::size_t> polylines;
-        Entity entity;
-        std::size_t start = 0;
-        const auto faceOrPolyline = [](std::string_view name) {
-            return equalsFolded(name, "3DFACE") || equalsFolded(name, "POLYLINE");
-        };
-        for (EntityStream stream(text_, 0); stream.next(entity, start, faceOrPolyline);) {
-            if (equalsFolded(entity.name, "3DFACE")) readFace(entity);
-            if (equalsFolded(entity.name, "POLYLINE")) polylines.push_back(start);
-        }
-        std::size_t readUpTo = 0;  // a POLYLINE among another's vertices is not one
-        for (const std::size_t polyline : polylines) {
-            if (polyline < readUpTo) continue;
-            readUpTo = readPolyline(polyline);
-        }
-    }
-
-private:
-    // The layer of an entity, listed when it is new, by the default rule.
-    std::uint32_t layerOf(const Entity& entity) {
-        for (const GroupPair& pair : entity.pairs) {
-            if (pair.code != 8) continue;
-            std::size_t start = pair.valueBegin;
-            while (start < pair.valueEnd && !isTokenCharacter(text_.at(start))) ++start;
-            if (start < pair.valueEnd) return conversion_.layers.findOrAddLayer(text_, start);
-            return conversion_.layers.findOrAddLayer(ScanText(std::string_view("")), 0);
-        }
-        return conversion_.layers.findOrAddLayer(ScanText(std::string_view("0")), 0);
-    }
-
-    static std::optional<std::string_view> value(const ScanText& text, const Entity& entity, std::int32_t code) {
-        for (const GroupPair& pair : entity.pairs) {
-            if (pair.code == code) return trimmedValue(text, pair);
-        }
-        return std::nullopt;
-    }
-
-    Fixed16 coordinate(const Entity& entity, std::int32_t code) const {
-        const auto text = value(text_, entity, code);
-        return text ? parseDecimalFixed16(*text) : 0;
-    }
-
-    std::uint32_t pointOf(const Entity& entity, std::int32_t cornerCode) {
-        return conversion_.addDrawingPoint(coordinate(entity, 10 + cornerCode), coordinate(entity, 20 + cornerCode),
-                                           coordinate(entity, 30 + cornerCode));
-    }
-
-    void readFace(const Entity& entity) {
-        const std::uint32_t layer = layerOf(entity);
+    void drawFace(const Entity& entity, const Placement* placement, InheritedLayer inherited) {
+        const std::uint32_t layer = layerOf(entity, inherited);
         if (conversion_.skipsLayer(layer)) return;
         std::array<std::uint32_t, 4> corners{};
-        for (std::int32_t k = 0; k < 4; ++k) corners[static_cast<std::size_t>(k)] = pointOf(entity, k);
+        for (std::int32_t k = 0; k < 4; ++k) corners[static_cast<std::size_t>(k)] = pointOf(entity, 10 + k, placement);
         recordFace(conversion_, corners, layer);
     }
 
-    std::int32_t flagsOf(const Entity& entity) const {
-        const auto text = value(text_, entity, 70);
-        return text ? parseDecimalInteger(*text) : 0;
+    // A ring of a mesh without repeats of a corner next to itself; kept
+    // where at least three corners remain.
+    void addMeshRing(std::vector<std::uint32_t>& ring, std::uint32_t layer) {
+        std::size_t kept = 0;
+        for (const std::uint32_t corner : ring) {
+            if (kept == 0 || ring[kept - 1] != corner) ring[kept++] = corner;
+        }
+        while (kept > 1 && ring[kept - 1] == ring[0]) --kept;
+        if (kept < 3) return;
+        PolygonBuilder polygon;
+        polygon.start(ring[0]);
+        for (std::size_t k = 1; k < kept; ++k) polygon.append(ring[k]);
+        polygon.close(conversion_.model, layer, true);
     }
 
-    // Reads the POLYLINE that starts at `start` and the VERTEX records that
-    // follow it; gives where the first entity after them starts.
-    std::size_t readPolyline(std::size_t start) {
-        EntityStream stream(text_, start);
-        Entity polyline;
-        std::size_t at = start;
-        stream.next(polyline, at);
-        const std::uint32_t layer = layerOf(polyline);
-        const bool mesh = !conversion_.skipsLayer(layer) && (flagsOf(polyline) & 64) != 0;
+    // Reads a POLYLINE and the VERTEX records after it from `stream`; on
+    // return `entity` holds the entity after them, if there is one.
+    bool drawPolyline(EntityStream& stream, Entity& entity, const Placement* placement, InheritedLayer inherited) {
+        const std::uint32_t layer = layerOf(entity, inherited);
+        const std::int32_t flags = flagsOf(entity);
+        const bool polyface = (flags & 64) != 0;
+        const bool polygonMesh = !polyface && (flags & 16) != 0;
+        const bool read = !conversion_.skipsLayer(layer) && (polyface || polygonMesh);
+        const auto count = [&](std::int32_t code) {
+            const DrawingPair* pair = entity.find(code);
+            return pair ? pair->count() : 0;
+        };
+        const std::int64_t rows = count(71), columns = count(72), smoothRows = count(73), smoothColumns = count(74);
+        const bool smoothed = (flags & 4) != 0;
+        const std::string place = where(entity);
 
-        std::vector<std::uint32_t> vertexList = {0};  // vertex numbers start at 1
+        std::vector<std::uint32_t> vertexList = {0};  // polyface vertex numbers start at 1
         std::vector<Entity> faces;
-        Entity vertex;
-        std::size_t after = text_.size();
-        while (stream.next(vertex, at)) {
-            if (!equalsFolded(vertex.name, "VERTEX")) {
-                after = at;
-                break;
-            }
-            if (!mesh) continue;
-            const std::int32_t flags = flagsOf(vertex);
-            if ((flags & 128) != 0 && (flags & 64) == 0) {
-                faces.push_back(vertex);
+        std::vector<std::array<DrawingPair, 3>> grid, surfaceGrid;  // polygon mesh vertices
+        bool more = false;
+        while ((more = stream.next(entity))) {
+            if (!entity.is("VERTEX")) break;
+            if (!read) continue;
+            const std::int32_t vertexFlags = flagsOf(entity);
+            if (polyface) {
+                if ((vertexFlags & 128) != 0 && (vertexFlags & 64) == 0) {
+                    faces.push_back(entity);
+                } else {
+                    vertexList.push_back(pointOf(entity, 10, placement));
+                }
             } else {
-                vertexList.push_back(pointOf(vertex, 0));
+                std::array<DrawingPair, 3> location;
+                for (std::int32_t k = 0; k < 3; ++k) {
+                    const DrawingPair* pair = entity.find(10 + 10 * k);
+                    location[static_cast<std::size_t>(k)] = pair ? *pair : DrawingPair{};
+                    if (pair == nullptr) location[static_cast<std::size_t>(k)].text = "0";
+                }
+                ((vertexFlags & 16) != 0 ? grid : surfaceGrid).push_back(location);
             }
         }
-        for (const Entity& face : faces) readFaceRecord(face, vertexList, layer);
-        return after;
+        if (read && polyface) {
+            for (const Entity& face : faces) readFaceRecord(face, vertexList, layer);
+        }
+        if (read && polygonMesh) {
+            // A smoothed mesh by its surface vertices where it holds them;
+            // every other by its vertices in order.
+            const bool bySurface = smoothed && smoothRows >= 2 && smoothColumns >= 2 && !grid.empty() &&
+                                   static_cast<std::uint64_t>(surfaceGrid.size()) >=
+                                       static_cast<std::uint64_t>(smoothRows) * static_cast<std::uint64_t>(smoothColumns);
+            if (!bySurface) grid.insert(grid.end(), surfaceGrid.begin(), surfaceGrid.end());
+            drawPolygonMesh(bySurface ? surfaceGrid : grid, bySurface ? smoothRows : rows,
+                            bySurface ? smoothColumns : columns, (flags & 1) != 0, (flags & 32) != 0, placement, layer,
+                            place);
+        }
+        return more;
+    }
+
+    // M x N vertices in rows; a quadrilateral between each two neighbours
+    // of two rows, round to the first row or column where the mesh closes.
+    void drawPolygonMesh(const std::vector<std::array<DrawingPair, 3>>& vertices, std::int64_t rows,
+                         std::int64_t columns, bool closedRows, bool closedColumns, const Placement* placement,
+                         std::uint32_t layer, const std::string& place) {
+        if (rows < 0 || columns < 0 ||
+            static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(columns) > vertices.size()) {
+            throw BadDrawing(place + ": a polygon mesh of " + std::to_string(rows) + " x " + std::to_string(columns) +
+                             " vertices holds " + std::to_string(vertices.size()));
+        }
+        const auto m = static_cast<std::size_t>(rows), n = static_cast<std::size_t>(columns);
+        std::vector<std::uint32_t> points(m * n);
+        for (std::size_t k = 0; k < m * n; ++k) {
+            points[k] = pointOf({&vertices[k][0], &vertices[k][1], &vertices[k][2]}, placement);
+        }
+        const std::size_t lastRow = closedRows ? m : (m > 0 ? m - 1 : 0);
+        const std::size_t lastColumn = closedColumns ? n : (n > 0 ? n - 1 : 0);
+        std::vector<std::uint32_t> ring(4);
+        for (std::size_t i = 0; i < lastRow; ++i) {
+            for (std::size_t j = 0; j < lastColumn; ++j) {
+                const std::size_t i1 = (i + 1) % m, j1 = (j + 1) % n;
+                ring = {points[i * n + j], points[i * n + j1], points[i1 * n + j1], points[i1 * n + j]};
+                addMeshRing(ring, layer);
+            }
+        }
     }
 
     // Vertex numbers 71 to 74 by magnitude (a sign only hides an edge); 0
@@ -184,9 +322,9 @@ private:
     void readFaceRecord(const Entity& face, const std::vector<std::uint32_t>& vertexList, std::uint32_t layer) {
         std::vector<std::uint32_t> numbers;
         for (std::int32_t code = 71; code <= 74; ++code) {
-            const auto text = value(text_, face, code);
-            if (!text) continue;
-            const auto magnitude = static_cast<std::uint32_t>(std::abs(static_cast<std::int16_t>(parseDecimalInteger(*text))));
+            const DrawingPair* pair = face.find(code);
+            if (pair == nullptr) continue;
+            const auto magnitude = static_cast<std::uint32_t>(std::abs(static_cast<std::int16_t>(pair->whole())));
             if (magnitude == 0) continue;
             if (!numbers.empty() && magnitude == numbers.front()) break;
             numbers.push_back(magnitude);
@@ -194,23 +332,169 @@ private:
         if (numbers.empty()) return;
         PolygonBuilder polygon;
         for (std::size_t k = 0; k < numbers.size(); ++k) {
-            if (numbers[k] >= vertexList.size()) throw FatalError(messages::kUnknownDxfParts);
+            if (numbers[k] >= vertexList.size()) {
+                throw BadDrawing(where(face) + ": the face names vertex " + std::to_string(numbers[k]) + " of " +
+                                 std::to_string(vertexList.size() - 1));
+            }
             if (k == 0) {
                 polygon.start(vertexList[numbers[k]]);
             } else {
                 polygon.append(vertexList[numbers[k]]);
             }
         }
-        polygon.close(conversion_.model, layer, value(text_, face, 74).has_value());
+        polygon.close(conversion_.model, layer, face.find(74) != nullptr);
+    }
+
+    // A MESH: its vertex list (92, the count; then 10/20/30 each) and its
+    // face list (93, the size; then 90 entries: a corner count and that
+    // many vertex indices from 0). The base mesh; smoothing is not applied.
+    void drawMesh(const Entity& entity, const Placement* placement, InheritedLayer inherited) {
+        const std::uint32_t layer = layerOf(entity, inherited);
+        if (conversion_.skipsLayer(layer)) return;
+        const std::vector<DrawingPair>& pairs = entity.pairs;
+        // The lists follow the subclass marker (before it, a group 92 is the
+        // size of the proxy graphics).
+        std::size_t k = 0;
+        while (k < pairs.size() && !(pairs[k].code == 100 && pairs[k].trimmed() == "AcDbSubDMesh")) ++k;
+        if (k == pairs.size()) k = 0;
+        while (k < pairs.size() && pairs[k].code != 92) ++k;
+        const std::int64_t vertexCount = k < pairs.size() ? pairs[k].count() : 0;
+        if (vertexCount < 0) throw BadDrawing(where(entity) + ": the vertex count is not a count");
+        std::vector<std::uint32_t> points;
+        std::array<const DrawingPair*, 3> location{};
+        for (++k; k < pairs.size() && static_cast<std::int64_t>(points.size()) < vertexCount; ++k) {
+            const std::int32_t code = pairs[k].code;
+            if (code == 93) break;
+            if (code != 10 && code != 20 && code != 30) continue;
+            location[static_cast<std::size_t>(code / 10 - 1)] = &pairs[k];
+            if (code == 30) {
+                points.push_back(pointOf(location, placement));
+                location = {};
+            }
+        }
+        if (static_cast<std::int64_t>(points.size()) < vertexCount) {
+            throw BadDrawing(where(entity) + ": " + std::to_string(vertexCount) + " vertices announced, " +
+                             std::to_string(points.size()) + " given");
+        }
+        while (k < pairs.size() && pairs[k].code != 93) ++k;
+        const std::int64_t listSize = k < pairs.size() ? pairs[k].count() : 0;
+        if (listSize < 0) throw BadDrawing(where(entity) + ": the face list size is not a count");
+        std::vector<std::int64_t> list;
+        for (++k; k < pairs.size() && static_cast<std::int64_t>(list.size()) < listSize; ++k) {
+            if (pairs[k].code == 90) list.push_back(pairs[k].count());
+        }
+        if (static_cast<std::int64_t>(list.size()) < listSize) {
+            throw BadDrawing(where(entity) + ": a face list of " + std::to_string(listSize) + " entries holds " +
+                             std::to_string(list.size()));
+        }
+        std::vector<std::uint32_t> ring;
+        for (std::size_t at = 0; at < list.size();) {
+            const std::int64_t corners = list[at++];
+            if (corners < 1 || corners > static_cast<std::int64_t>(list.size() - at)) {
+                throw BadDrawing(where(entity) + ": a face of " + std::to_string(corners) + " corners in the face list");
+            }
+            ring.clear();
+            for (std::int64_t c = 0; c < corners; ++c, ++at) {
+                const std::int64_t index = list[at];
+                if (index < 0 || index >= static_cast<std::int64_t>(points.size())) {
+                    throw BadDrawing(where(entity) + ": a face names vertex " + std::to_string(index) + " of " +
+                                     std::to_string(points.size()) + " (numbered from 0)");
+                }
+                ring.push_back(points[static_cast<std::size_t>(index)]);
+            }
+            addMeshRing(ring, layer);
+        }
+    }
+
+    // An INSERT: its block once, or for an array insert once for every
+    // place of the array (places that coincide, where a spacing is 0,
+    // once).
+    void drawInsert(const Entity& insert, Pass pass, const Placement* outer, InheritedLayer inherited, int depth) {
+        const Block* block = findBlock(insert);
+        if (block == nullptr) {
+            const DrawingPair* name = insert.find(2);
+            throw BadDrawing(where(insert) + " places block '" + std::string(name ? name->trimmed() : "") +
+                             "', which the drawing does not define");
+        }
+        for (const Block* open : open_) {
+            if (open == block) throw BadDrawing(where(insert) + ": block '" + block->name + "' places itself");
+        }
+        if (depth >= kDeepestInsert) {
+            throw BadDrawing(where(insert) + ": blocks placed inside blocks more than " +
+                             std::to_string(kDeepestInsert) + " deep");
+        }
+        InsertValues values;
+        values.point = {number(insert, 10, 0), number(insert, 20, 0), number(insert, 30, 0)};
+        values.scale = {number(insert, 41, 1), number(insert, 42, 1), number(insert, 43, 1)};
+        values.rotationDegrees = number(insert, 50, 0);
+        values.extrusion = {number(insert, 210, 0), number(insert, 220, 0), number(insert, 230, 1)};
+        values.base = block->base;
+        const auto count = [&](std::int32_t code) {
+            const DrawingPair* pair = insert.find(code);
+            return pair ? pair->count() : 1;
+        };
+        const double columnSpacing = number(insert, 44, 0), rowSpacing = number(insert, 45, 0);
+        std::int64_t columns = count(70), rows = count(71);
+        if (columnSpacing == 0) columns = std::min<std::int64_t>(columns, 1);
+        if (rowSpacing == 0) rows = std::min<std::int64_t>(rows, 1);
+        const std::string_view layer = layerNameOf(insert, inherited);
+        open_.push_back(block);
+        for (std::int64_t row = 0; row < rows; ++row) {
+            for (std::int64_t column = 0; column < columns; ++column) {
+                const Placement own = insertPlacement(values, static_cast<double>(column) * columnSpacing,
+                                                      static_cast<double>(row) * rowSpacing);
+                drawBlock(*block, pass, outer ? outer->after(own) : own, layer, depth + 1, insert);
+            }
+        }
+        open_.pop_back();
+    }
+
+    // One copy of a block's entities: the faces, or the meshes, of the pass.
+    void drawBlock(const Block& block, Pass pass, const Placement& placement, std::string_view layer, int depth,
+                   const Entity& insert) {
+        EntityStream stream(text_, block.contents);
+        Entity entity;
+        bool more = stream.next(entity);
+        while (more) {
+            if (entity.is("ENDBLK") || entity.is("BLOCK") || entity.is("ENDSEC")) return;
+            if (++placedEntities_ > kMostPlacedEntities) {
+                throw BadDrawing(where(insert) + ": the inserts place more than " + withCommas(kMostPlacedEntities) +
+                                 " entities");
+            }
+            if (pass == Pass::faces && entity.is("3DFACE")) {
+                drawFace(entity, &placement, layer);
+            } else if (pass == Pass::faces && isAcisEntity(entity)) {
+                ++acisEntities_;
+            } else if (pass == Pass::meshes && entity.is("POLYLINE")) {
+                more = drawPolyline(stream, entity, &placement, layer);
+                continue;
+            } else if (pass == Pass::meshes && entity.is("MESH")) {
+                drawMesh(entity, &placement, layer);
+            } else if (entity.is("INSERT")) {
+                drawInsert(entity, pass, &placement, layer, depth);
+            }
+            more = stream.next(entity);
+        }
     }
 
     Conversion& conversion_;
     const ScanText& text_;
+    std::unordered_map<std::string, Block> blocks_;  // by the name, case folded
+    std::vector<const Block*> open_;                 // the blocks being placed, outermost first
+    std::uint64_t placedEntities_ = 0;
+    std::uint64_t acisEntities_ = 0;
 };
 
 }  // namespace
 
-void readDrawingAsPairs(Conversion& conversion) { PairReader(conversion).read(); }
+void readDrawingAsPairs(Conversion& conversion) {
+    try {
+        ModelSpaceReader(conversion).read();
+    } catch (const BadDrawing& bad) {
+        conversion.console.warn("facetor: " + bad.detail + "\n");
+        throw;
+    }
+}
 
 bool looksLikeNewerDrawing(const ScanText& text) {
     // Handles and markers come with the header's handle seed and the first

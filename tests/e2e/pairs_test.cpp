@@ -69,9 +69,11 @@ TEST(GroupPairs, EveryCorpusDrawingAsEzdxfReadsIt) {
             EXPECT_NE(result.out.find("\r\nError:Too Many Surfaces in File!\r\n"), std::string::npos) << entry.path();
             continue;
         }
-        const ProgramResult check = runProgram(
-            "/usr/bin/python3", {(kSource / "tests" / "reference" / "ezdxf_compare.py").string(), "in.dxf", "OUT.INC"},
-            run.path());
+        writeFile(run / "console.txt", result.out);
+        const ProgramResult check =
+            runProgram("/usr/bin/python3",
+                       {(kSource / "tests" / "reference" / "ezdxf_compare.py").string(), "in.dxf", "OUT.INC", "console.txt"},
+                       run.path());
         EXPECT_EQ(check.status, 0) << entry.path() << "\n" << check.out << check.err;
         ++compared;
     }
