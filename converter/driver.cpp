@@ -13,7 +13,9 @@
 #include "converter/model/conversion.h"
 #include "converter/model/messages.h"
 #include "converter/input_info.h"
+#include "converter/misreading_check.h"
 #include "converter/option_check.h"
+#include "converter/dxf/drawing_pairs.h"
 #include "converter/dxf/face_reader.h"
 #include "converter/dxf/pair_reader.h"
 #include "converter/dxf/polyface_reader.h"
@@ -179,7 +181,7 @@ public:
         // every other byte keeps its place).
         const std::string uncommented = (plg && settings.groupPairs) ? withoutPlgComments(input.text()) : std::string();
         const ScanText inputText = (plg && settings.groupPairs) ? ScanText(uncommented) : input.text();
-        if (!plg && !mesh && !settings.groupPairs && looksLikeNewerDrawing(inputText)) {
+        if (reader_ == Reader::drawing && inputText.size() > kMostCheckedDrawing && looksLikeNewerDrawing(inputText)) {
             warnings_ += "Warning: this drawing comes from a newer CAD program; if layers or corners look wrong, "
                          "convert it with -g.\n";
         }
@@ -198,7 +200,14 @@ public:
         conversion.settings = settings;
         console_.print(kBanner);
         console_.print(kLayerHeading);
-        readModel(conversion);
+        const bool checked = reader_ == Reader::drawing && inputText.size() <= kMostCheckedDrawing;
+        try {
+            readModel(conversion);
+        } catch (const FatalError&) {
+            if (checked) warnings_ += misreadingWarning(conversion, materials.text(), true);
+            throw;
+        }
+        if (checked) warnings_ += misreadingWarning(conversion, materials.text(), false);
         if (settings.reduce) reduceModel(conversion.model, settings.reduceTo);
         report(console_, conversion.model);
 
@@ -270,6 +279,11 @@ private:
                 return;
             case Reader::pairs: readDrawingAsPairs(conversion); break;
             case Reader::drawing:
+                if (isBinaryDrawing(conversion.input)) {
+                    conversion.console.warn("facetor: '" + inputName_ +
+                                            "' is a binary DXF drawing, which only -g reads; convert it with -g\n");
+                    fail(messages::kNoFacesInDxf);
+                }
                 read3DFaces(conversion);
                 readPolyfaceMeshes(conversion);
                 break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -47,17 +48,24 @@ public:
     }
     // Where the entity that `next` gives next starts.
     std::size_t nextStart() const { return pending_ ? pending_->offset : pairs_.position(); }
+    // The pairs read so far.
+    std::uint64_t pairsRead() const { return pairsRead_; }
 
 private:
     void advance() {
         pending_ = pairs_.next();
-        while (!started_ && pending_ && pending_->code != 0) pending_ = pairs_.next();
+        ++pairsRead_;
+        while (!started_ && pending_ && pending_->code != 0) {
+            pending_ = pairs_.next();
+            ++pairsRead_;
+        }
         started_ = true;
     }
 
     DrawingPairs pairs_;
     std::optional<DrawingPair> pending_;
     bool started_ = false;
+    std::uint64_t pairsRead_ = 0;
 };
 
 }  // namespace facetor

@@ -29,9 +29,9 @@ enum class Pass { faces, meshes };
 // Inserts inside blocks may nest this deep; deeper is taken for a block
 // that places itself by way of others.
 constexpr int kDeepestInsert = 16;
-// The entities that inserts may place in all (an array insert of a large
-// block could otherwise run for hours).
-constexpr std::uint64_t kMostPlacedEntities = std::uint64_t{1} << 22;
+// The pairs that placing blocks may read in all (an array insert of a
+// large block could otherwise run for hours): about a second's reading.
+constexpr std::uint64_t kMostPlacedPairs = std::uint64_t{1} << 26;
 
 // Solids, regions and surfaces that DXF stores as ACIS data, without a mesh.
 bool isAcisEntity(const Entity& entity) {
@@ -153,8 +153,11 @@ private:
         return space != nullptr && space->whole() == 1;
     }
 
-    std::string where(const Entity& entity) const {
-        return std::string(entity.name) + " at " + describePlace(text_, entity.offset);
+    // Said only when reading fails: finding the line costs a pass over the
+    // text before it.
+    std::string where(const Entity& entity) const { return where(entity.name, entity.offset); }
+    std::string where(std::string_view name, std::size_t offset) const {
+        return std::string(name) + " at " + describePlace(text_, offset);
     }
 
     void defineBlock(const Entity& block, std::size_t contents) {
@@ -247,7 +250,7 @@ private:
         };
         const std::int64_t rows = count(71), columns = count(72), smoothRows = count(73), smoothColumns = count(74);
         const bool smoothed = (flags & 4) != 0;
-        const std::string place = where(entity);
+        const std::size_t start = entity.offset;
 
         std::vector<std::uint32_t> vertexList = {0};  // polyface vertex numbers start at 1
         std::vector<Entity> faces;
@@ -274,7 +277,7 @@ private:
             }
         }
         if (read && polyface) {
-            for (const Entity& face : faces) readFaceRecord(face, vertexList, layer);
+            readFaceRecords(faces, vertexList, layer);
         }
         if (read && polygonMesh) {
             // A smoothed mesh by its surface vertices where it holds them;
@@ -285,7 +288,7 @@ private:
             if (!bySurface) grid.insert(grid.end(), surfaceGrid.begin(), surfaceGrid.end());
             drawPolygonMesh(bySurface ? surfaceGrid : grid, bySurface ? smoothRows : rows,
                             bySurface ? smoothColumns : columns, (flags & 1) != 0, (flags & 32) != 0, placement, layer,
-                            place);
+                            start);
         }
         return more;
     }
@@ -294,10 +297,10 @@ private:
     // of two rows, round to the first row or column where the mesh closes.
     void drawPolygonMesh(const std::vector<std::array<DrawingPair, 3>>& vertices, std::int64_t rows,
                          std::int64_t columns, bool closedRows, bool closedColumns, const Placement* placement,
-                         std::uint32_t layer, const std::string& place) {
+                         std::uint32_t layer, std::size_t start) {
         if (rows < 0 || columns < 0 ||
             static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(columns) > vertices.size()) {
-            throw BadDrawing(place + ": a polygon mesh of " + std::to_string(rows) + " x " + std::to_string(columns) +
+            throw BadDrawing(where("POLYLINE", start) + ": a polygon mesh of " + std::to_string(rows) + " x " + std::to_string(columns) +
                              " vertices holds " + std::to_string(vertices.size()));
         }
         const auto m = static_cast<std::size_t>(rows), n = static_cast<std::size_t>(columns);
@@ -317,19 +320,58 @@ private:
         }
     }
 
-    // Vertex numbers 71 to 74 by magnitude (a sign only hides an edge); 0
-    // or an absent group is no vertex; a repeat of the first closes the ring.
-    void readFaceRecord(const Entity& face, const std::vector<std::uint32_t>& vertexList, std::uint32_t layer) {
+    // The face records of a polyface mesh. Vertex numbers 71 to 74 count
+    // by magnitude (a sign only hides an edge); 0 or an absent group is no
+    // vertex; a repeat of the first closes the ring. A record that holds a
+    // 73 and neither 71 nor 72, after a face whose last number is negative,
+    // continues that face by its 73 (faces of more than four corners, as
+    // the default reading takes them).
+    void readFaceRecords(const std::vector<Entity>& faces, const std::vector<std::uint32_t>& vertexList,
+                         std::uint32_t layer) {
         std::vector<std::uint32_t> numbers;
-        for (std::int32_t code = 71; code <= 74; ++code) {
-            const DrawingPair* pair = face.find(code);
-            if (pair == nullptr) continue;
-            const auto magnitude = static_cast<std::uint32_t>(std::abs(static_cast<std::int16_t>(pair->whole())));
-            if (magnitude == 0) continue;
-            if (!numbers.empty() && magnitude == numbers.front()) break;
-            numbers.push_back(magnitude);
+        const Entity* first = nullptr;  // the record the face began with
+        bool continues = false, withPlane = false;
+        const auto close = [&] {
+            if (!numbers.empty()) addPolyfaceFace(*first, numbers, vertexList, layer, withPlane);
+            numbers.clear();
+            continues = false;
+        };
+        const auto vertexNumber = [](const DrawingPair& pair) {
+            return static_cast<std::int32_t>(static_cast<std::int16_t>(pair.whole()));
+        };
+        for (const Entity& face : faces) {
+            const DrawingPair* third = face.find(73);
+            if (continues && third != nullptr && face.find(71) == nullptr && face.find(72) == nullptr) {
+                const std::int32_t number = vertexNumber(*third);
+                const auto magnitude = static_cast<std::uint32_t>(std::abs(number));
+                if (magnitude == 0 || magnitude == numbers.front()) {
+                    close();
+                    continue;
+                }
+                numbers.push_back(magnitude);
+                if (number >= 0) close();
+                continue;
+            }
+            close();
+            first = &face;
+            for (std::int32_t code = 71; code <= 74; ++code) {
+                const DrawingPair* pair = face.find(code);
+                if (pair == nullptr) continue;
+                const std::int32_t number = vertexNumber(*pair);
+                const auto magnitude = static_cast<std::uint32_t>(std::abs(number));
+                if (magnitude == 0) continue;
+                if (!numbers.empty() && magnitude == numbers.front()) break;
+                numbers.push_back(magnitude);
+                continues = code == 74 && number < 0;
+            }
+            withPlane = face.find(74) != nullptr;
+            if (!continues) close();
         }
-        if (numbers.empty()) return;
+        close();
+    }
+
+    void addPolyfaceFace(const Entity& face, const std::vector<std::uint32_t>& numbers,
+                         const std::vector<std::uint32_t>& vertexList, std::uint32_t layer, bool withPlane) {
         PolygonBuilder polygon;
         for (std::size_t k = 0; k < numbers.size(); ++k) {
             if (numbers[k] >= vertexList.size()) {
@@ -342,7 +384,7 @@ private:
                 polygon.append(vertexList[numbers[k]]);
             }
         }
-        polygon.close(conversion_.model, layer, face.find(74) != nullptr);
+        polygon.close(conversion_.model, layer, withPlane);
     }
 
     // A MESH: its vertex list (92, the count; then 10/20/30 each) and its
@@ -455,12 +497,15 @@ private:
         EntityStream stream(text_, block.contents);
         Entity entity;
         bool more = stream.next(entity);
+        std::uint64_t counted = 0;
         while (more) {
-            if (entity.is("ENDBLK") || entity.is("BLOCK") || entity.is("ENDSEC")) return;
-            if (++placedEntities_ > kMostPlacedEntities) {
-                throw BadDrawing(where(insert) + ": the inserts place more than " + withCommas(kMostPlacedEntities) +
-                                 " entities");
+            placedPairs_ += stream.pairsRead() - counted;
+            counted = stream.pairsRead();
+            if (placedPairs_ > kMostPlacedPairs) {
+                throw BadDrawing(where(insert) + ": the blocks placed come to more than " +
+                                 withCommas(kMostPlacedPairs) + " group pairs");
             }
+            if (entity.is("ENDBLK") || entity.is("BLOCK") || entity.is("ENDSEC")) return;
             if (pass == Pass::faces && entity.is("3DFACE")) {
                 drawFace(entity, &placement, layer);
             } else if (pass == Pass::faces && isAcisEntity(entity)) {
@@ -481,7 +526,7 @@ private:
     const ScanText& text_;
     std::unordered_map<std::string, Block> blocks_;  // by the name, case folded
     std::vector<const Block*> open_;                 // the blocks being placed, outermost first
-    std::uint64_t placedEntities_ = 0;
+    std::uint64_t placedPairs_ = 0;
     std::uint64_t acisEntities_ = 0;
 };
 

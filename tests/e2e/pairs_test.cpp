@@ -108,13 +108,21 @@ TEST(GroupPairs, PlgFilesWithComments) {
     EXPECT_NE(cube.file.find("\r\n\r\n" + records + "\r\n"), std::string::npos) << cube.file;
 }
 
-TEST(GroupPairs, NewerDrawingsWarnWithoutIt) {
+TEST(GroupPairs, MisreadDrawingsWarnWithoutIt) {
     if (!fs::exists(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus.string();
-    const std::string warning =
-        "Warning: this drawing comes from a newer CAD program; if layers or corners look wrong, convert it with -g.\n";
-    EXPECT_EQ(convert(kCorpus / "dxf" / "libdxf" / "zcad-teapot_R2000.dxf", "in.dxf", {}).result.err, warning);
-    EXPECT_EQ(convert(kCorpus / "dxf" / "libdxf" / "zcad-teapot_R2000.dxf", "in.dxf", {"-g"}).result.err, "");
+    const fs::path teapot = kCorpus / "dxf" / "libdxf" / "zcad-teapot_R2000.dxf";
+    EXPECT_EQ(convert(teapot, "in.dxf", {}).result.err,
+              "Warning: read pair by pair (-g) this drawing gives 2 layers where the default reading gives 3; "
+              "convert it with -g.\n");
+    EXPECT_EQ(convert(teapot, "in.dxf", {"-g"}).result.err, "");
     EXPECT_EQ(convert(kCorpus / "dxf" / "gdal" / "3dface.dxf", "in.dxf", {}).result.err, "");
+    // Beyond the size that is read twice, the signs of a newer program
+    // give the hint instead.
+    TemporaryDirectory run;
+    writeFile(run / "big.dxf", readFile(teapot) + "999\n" + std::string(std::size_t{5} << 20, 'x') + "\n");
+    EXPECT_EQ(runProgram(FACETOR_BINARY, {"big.dxf", "OUT.INC"}, run.path()).err,
+              "Warning: this drawing comes from a newer CAD program; if layers or corners look wrong, convert it with "
+              "-g.\n");
 }
 
 }  // namespace
