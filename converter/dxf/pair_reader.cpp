@@ -496,7 +496,10 @@ private:
                    const Entity& insert) {
         EntityStream stream(text_, block.contents);
         Entity entity;
-        bool more = stream.next(entity);
+        const auto wanted = [pass](const Entity& next) {
+            return next.is("INSERT") || (pass == Pass::faces ? next.is("3DFACE") : next.is("POLYLINE") || next.is("MESH"));
+        };
+        bool more = stream.next(entity, wanted);
         std::uint64_t counted = 0;
         while (more) {
             placedPairs_ += stream.pairsRead() - counted;
@@ -518,7 +521,7 @@ private:
             } else if (entity.is("INSERT")) {
                 drawInsert(entity, pass, &placement, layer, depth);
             }
-            more = stream.next(entity);
+            more = stream.next(entity, wanted);
         }
     }
 

@@ -11,6 +11,9 @@ namespace {
 // among them) or one of ':' to '@'.
 bool endsName(unsigned char c) { return c < '0' || (c >= 0x3A && c <= 0x40); }
 
+// Where a line's name may start: a token, or the quote of a quoted name.
+constexpr ByteSet kTokenOrQuote{[](unsigned char c) { return isTokenCharacter(c) || c == '"'; }};
+
 }  // namespace
 
 MaterialLookup MaterialsList::lookupMaterial(const LayerTable& layers, std::uint32_t layer) const {
@@ -25,15 +28,27 @@ MaterialLookup MaterialsList::search(std::string_view name) const {
 
     std::size_t position = 0;
     while (true) {
-        position = skipToToken(text_, position);
+        position = skipTo(text_, position, kTokenOrQuote);
         if (position >= text_.size()) return none;
 
+        // A quoted name is the whole name up to the closing quote: "Tavolo 3"
+        // names that layer only, not Tavolo. A quote that no other closes
+        // on its line is a separator, as it always was.
+        bool quoted = false;
+        if (text_.at(position) == '"') {
+            std::size_t close = position + 1;
+            while (text_.at(close) != 0 && text_.at(close) != '"') ++close;
+            quoted = text_.at(close) == '"';
+            position = quoted ? position + 1 : skipToToken(text_, position);
+        }
         std::size_t k = 0;
         while (k < name.size() && foldCase(static_cast<unsigned char>(name[k])) == foldCase(text_.at(position + k))) {
             ++k;
         }
-        const std::size_t stop = position + k;
-        if (k == name.size() && endsName(text_.at(stop))) {
+        std::size_t stop = position + k;
+        const bool named = k == name.size() && (quoted ? text_.at(stop) == '"' : endsName(text_.at(stop)));
+        if (quoted && text_.at(stop) == '"') ++stop;
+        if (named) {
             const std::size_t begin = skipToToken(text_, stop);
             // A name with nothing after it up to the end of the list keeps
             // the default text, but counts as listed.

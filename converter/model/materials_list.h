@@ -5,8 +5,9 @@
 // that is neither a digit nor a byte from 'A' up, or by the line end. The
 // material text is the rest of the line from its first token character; if
 // only separators follow the name, it is taken from the next line that
-// holds a token. The first matching line wins; a layer without one gets
-// the default text.
+// holds a token. A name in double quotes is the whole name between them,
+// spaces and all, and matches that layer alone. The first matching line
+// wins; a layer without one gets the default text.
 #pragma once
 
 #include <cstdint>

@@ -77,15 +77,20 @@ const MaterialCase kMaterialCases[] = {
     {"OTHER 1", "WALL", "0,shade,0,colour,0", false},
     {"A:B 5\n", "A:B", "5", true},
     {"#x 5\n", "", "#x 5", true},  // an empty name matches a line opening with '#'
+    // Whole layer names (-g) and quoted names.
+    {"\"Tavolo 3\" 1,shade,4,colour,2\nTavolo 5\n", "Tavolo", "5", true},
+    {"\"Tavolo 3\" 1,shade,4,colour,2\n", "Tavolo 3", "1,shade,4,colour,2", true},
+    {"\"tavolo 3\"\t2\n", "Tavolo 3", "2", true},
+    {"\"Tavolo\" 2\n", "Tavolo 3", "0,shade,0,colour,0", false},
+    {"Tavolo 3 7\n", "Tavolo 3", "7", true},
+    {"\"WALL 1,shade\n", "WALL", "1,shade", true},  // no closing quote: a separator, as before
 };
 
 TEST(MaterialsList, Table) {
     for (const auto& row : kMaterialCases) {
         Console console;
         LayerTable layers(console);
-        std::string layerText = row.layer;
-        layerText.push_back('\n');
-        const std::uint32_t layer = layers.findOrAddLayer(ScanText(layerText), 0);
+        const std::uint32_t layer = layers.findOrAddLayerNamed(row.layer);
         const MaterialsList materials{ScanText(std::string_view(row.list))};
         const MaterialLookup lookup = materials.lookupMaterial(layers, layer);
         EXPECT_EQ(lookup.text, row.text) << "list \"" << row.list << "\" layer " << row.layer;
