@@ -200,7 +200,8 @@ public:
         conversion.settings = settings;
         console_.print(kBanner);
         console_.print(kLayerHeading);
-        const bool checked = reader_ == Reader::drawing && inputText.size() <= kMostCheckedDrawing;
+        const bool checked =
+            reader_ == Reader::drawing && inputText.size() <= kMostCheckedDrawing && !isBinaryDrawing(inputText);
         try {
             readModel(conversion);
         } catch (const FatalError&) {

@@ -80,6 +80,36 @@ TEST(GroupPairs, EveryCorpusDrawingAsEzdxfReadsIt) {
     EXPECT_GE(compared, 13);
 }
 
+TEST(GroupPairs, ModelSpaceOfDrawingsMadeByEzdxf) {
+    if (!haveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    TemporaryDirectory run;
+    const fs::path reference = kSource / "tests" / "reference";
+    ASSERT_EQ(runProgram("/usr/bin/python3", {(reference / "model_space_drawings.py").string(), "."}, run.path()).status, 0);
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(run.path())) {
+        const std::string name = entry.path().filename().string();
+        const ProgramResult result = runProgram(FACETOR_BINARY, {name, "OUT.INC", "-g"}, run.path());
+        ASSERT_EQ(result.status, 0) << name << result.out << result.err;
+        EXPECT_EQ(result.err, "") << name;
+        writeFile(run / "console.txt", result.out);
+        const ProgramResult check = runProgram(
+            "/usr/bin/python3", {(reference / "ezdxf_compare.py").string(), name, "OUT.INC", "console.txt"}, run.path());
+        EXPECT_EQ(check.status, 0) << name << "\n" << check.out << check.err;
+        ++compared;
+        // Without -g: the blocks are read where they are defined, and the
+        // user is told; a binary drawing is not read at all.
+        const ProgramResult plain = runProgram(FACETOR_BINARY, {name, "OUT.INC"}, run.path());
+        if (name.find("binary") != std::string::npos) {
+            EXPECT_EQ(plain.status, 1) << name;
+            EXPECT_NE(plain.out.find("\r\nError:No 3DFACEs or PFACEs Found in DXF!\r\n"), std::string::npos) << name;
+            EXPECT_EQ(plain.err, "facetor: '" + name + "' is a binary DXF drawing, which only -g reads; convert it with -g\n");
+        } else {
+            EXPECT_NE(plain.err.find("Warning: read pair by pair (-g) this drawing gives "), std::string::npos) << name;
+        }
+    }
+    EXPECT_EQ(compared, 6);
+}
+
 TEST(GroupPairs, PlgFilesWithComments) {
     if (!fs::exists(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus.string();
     for (const auto& entry : fs::recursive_directory_iterator(kCorpus / "plg")) {
