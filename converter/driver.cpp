@@ -200,15 +200,17 @@ public:
         conversion.settings = settings;
         console_.print(kBanner);
         console_.print(kLayerHeading);
-        const bool checked =
-            reader_ == Reader::drawing && inputText.size() <= kMostCheckedDrawing && !isBinaryDrawing(inputText);
+        std::optional<MisreadingCheck> check;
+        if (reader_ == Reader::drawing && inputText.size() <= kMostCheckedDrawing && !isBinaryDrawing(inputText)) {
+            check.emplace(inputText, materials.text(), settings, conversion.model.capacity());
+        }
         try {
             readModel(conversion);
         } catch (const FatalError&) {
-            if (checked) warnings_ += misreadingWarning(conversion, materials.text(), true);
+            if (check) warnings_ += check->warning();
             throw;
         }
-        if (checked) warnings_ += misreadingWarning(conversion, materials.text(), false);
+        if (check) check->noteDefaultReading(conversion);
         if (settings.reduce) reduceModel(conversion.model, settings.reduceTo);
         report(console_, conversion.model);
 
@@ -227,6 +229,7 @@ public:
             failOnFile(warnings_, messages::kErrorWritingFile, "write", *outputName, errno);
         }
         output_.reset();
+        if (check) warnings_ += check->warning();
         console_.print("Done.\r\n");
         warnWrapped(console_, conversion.wrappedCoordinates + written.wrappedCoordinates);
     }

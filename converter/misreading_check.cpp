@@ -1,5 +1,10 @@
 #include "converter/misreading_check.h"
 
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include "converter/dxf/pair_reader.h"
 #include "runtime/fatal_error.h"
 
@@ -11,52 +16,90 @@ std::string counted(std::uint64_t count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
-bool sameLayers(const LayerTable& a, const LayerTable& b) {
-    if (a.size() != b.size()) return false;
-    for (std::uint32_t k = 0; k < a.size(); ++k) {
-        if (a.layerName(k) != b.layerName(k)) return false;
-    }
-    return true;
-}
+// What a reading made, as far as the check compares it.
+struct Reading {
+    std::uint32_t surfaceCount = 0;
+    std::vector<std::string> layers;
+    std::vector<Point> points;
+    std::vector<Edge> edges;
 
-bool sameSurfaces(const ModelStore& a, const ModelStore& b) {
-    if (a.edges.size() != b.edges.size()) return false;
-    for (std::size_t k = 0; k < a.edges.size(); ++k) {
-        const Edge& x = a.edges[k];
-        const Edge& y = b.edges[k];
-        if (x.surface != y.surface || x.from != y.from || x.to != y.to || x.layer != y.layer) return false;
+    explicit Reading(const Conversion& conversion)
+        : surfaceCount(conversion.model.surfaceCount), points(conversion.model.points), edges(conversion.model.edges) {
+        for (std::uint32_t k = 0; k < conversion.layers.size(); ++k) layers.emplace_back(conversion.layers.layerName(k));
+    }
+};
+
+bool sameSurfaces(const std::vector<Edge>& a, const std::vector<Edge>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k].surface != b[k].surface || a[k].from != b[k].from || a[k].to != b[k].to || a[k].layer != b[k].layer) {
+            return false;
+        }
     }
     return true;
 }
 
 // What the reading pair by pair gives otherwise, as the warning says it.
-std::string difference(const Conversion& read, const Conversion& pairs) {
-    const ModelStore& a = read.model;
-    const ModelStore& b = pairs.model;
-    if (a.surfaceCount != b.surfaceCount) {
-        return counted(b.surfaceCount, "surface") + " where the default reading gives " + std::to_string(a.surfaceCount);
+std::string difference(const Reading& read, const Reading& pairs) {
+    if (read.surfaceCount != pairs.surfaceCount) {
+        return counted(pairs.surfaceCount, "surface") + " where the default reading gives " +
+               std::to_string(read.surfaceCount);
     }
     if (read.layers.size() != pairs.layers.size()) {
         return counted(pairs.layers.size(), "layer") + " where the default reading gives " +
                std::to_string(read.layers.size());
     }
-    if (!sameLayers(read.layers, pairs.layers)) return "other layer names than the default reading";
-    if (a.points != b.points) return "other points than the default reading";
-    if (!sameSurfaces(a, b)) return "other surfaces than the default reading";
+    if (read.layers != pairs.layers) return "other layer names than the default reading";
+    if (read.points != pairs.points) return "other points than the default reading";
+    if (!sameSurfaces(read.edges, pairs.edges)) return "other surfaces than the default reading";
     return {};
 }
 
 }  // namespace
 
-std::string misreadingWarning(const Conversion& conversion, ScanText materialsText, bool defaultReadingFailed) {
-    Console apart;
-    Conversion pairs(apart, conversion.input, materialsText, conversion.model.capacity());
-    pairs.settings = conversion.settings;
-    if (runUntilFatal([&] { readDrawingAsPairs(pairs); })) return {};
-    if (defaultReadingFailed && pairs.model.surfaceCount == 0) return {};
-    const std::string differs =
-        defaultReadingFailed ? counted(pairs.model.surfaceCount, "surface") + " where the default reading fails"
-                             : difference(conversion, pairs);
+struct MisreadingCheck::State {
+    ScanText input, materials;
+    Settings settings;
+    Capacity capacity;
+    std::optional<Reading> pairs;  // none where the reading pair by pair failed
+    std::optional<Reading> read;   // none where the default reading failed
+    std::thread worker;
+
+    void readPairs() {
+        try {
+            Console apart;
+            Conversion conversion(apart, input, materials, capacity);
+            conversion.settings = settings;
+            if (!runUntilFatal([&] { readDrawingAsPairs(conversion); })) pairs.emplace(conversion);
+        } catch (...) {  // whatever ends the check ends only the check
+            pairs.reset();
+        }
+    }
+    void finish() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+MisreadingCheck::MisreadingCheck(ScanText input, ScanText materials, const Settings& settings, Capacity capacity)
+    : state_(new State{input, materials, settings, capacity, std::nullopt, std::nullopt, {}}) {
+    try {
+        state_->worker = std::thread([state = state_.get()] { state->readPairs(); });
+    } catch (const std::system_error&) {
+        state_->readPairs();
+    }
+}
+
+MisreadingCheck::~MisreadingCheck() { state_->finish(); }
+
+void MisreadingCheck::noteDefaultReading(const Conversion& read) { state_->read.emplace(read); }
+
+std::string MisreadingCheck::warning() {
+    state_->finish();
+    if (!state_->pairs) return {};
+    const Reading& pairs = *state_->pairs;
+    if (!state_->read && pairs.surfaceCount == 0) return {};
+    const std::string differs = state_->read ? difference(*state_->read, pairs)
+                                             : counted(pairs.surfaceCount, "surface") + " where the default reading fails";
     if (differs.empty()) return {};
     return "Warning: read pair by pair (-g) this drawing gives " + differs + "; convert it with -g.\n";
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "converter/model/conversion.h"
@@ -15,10 +16,30 @@ namespace facetor {
 // hint of looksLikeNewerDrawing.
 inline constexpr std::size_t kMostCheckedDrawing = std::size_t{4} << 20;
 
-// The warning for standard error when reading `conversion`'s input pair by
-// pair (with the same settings and materials list) gives another model than the
-// default reading gave, or a model where the default reading failed; empty
-// when they agree, or when the reading pair by pair fails too.
-std::string misreadingWarning(const Conversion& conversion, ScanText materialsText, bool defaultReadingFailed);
+// The reading pair by pair runs on a thread of its own beside the default
+// reading and what follows it (on one thread where none can be started),
+// so that on a machine of more than one core the check costs little time.
+class MisreadingCheck {
+public:
+    // Starts reading `input` pair by pair, with the settings and materials
+    // list of the default reading.
+    MisreadingCheck(ScanText input, ScanText materials, const Settings& settings, Capacity capacity);
+    ~MisreadingCheck();
+    MisreadingCheck(const MisreadingCheck&) = delete;
+    MisreadingCheck& operator=(const MisreadingCheck&) = delete;
+
+    // Keeps what the default reading made, to compare with at the end (the
+    // passes after the reading change the model).
+    void noteDefaultReading(const Conversion& read);
+    // The warning for standard error, once the reading pair by pair is done:
+    // it gives another model than the default reading did, or a model where
+    // the default reading failed (nothing noted). Empty when they agree, or
+    // when the reading pair by pair fails too.
+    std::string warning();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace facetor

@@ -12,10 +12,25 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether a number is already in the plain form: an optional '-', digits,
+// and digits after a point if there is one.
+bool isPlain(std::string_view value) {
+    std::size_t k = !value.empty() && value.front() == '-' ? 1 : 0;
+    const std::size_t wholeStart = k;
+    while (k < value.size() && isDigit(value[k])) ++k;
+    if (k == wholeStart) return false;
+    if (k == value.size()) return true;
+    if (value[k] != '.' || ++k == value.size()) return false;
+    while (k < value.size() && isDigit(value[k])) ++k;
+    return k == value.size();
+}
+
 }  // namespace
 
 Fixed16 parseDecimalFixed16(std::string_view value) {
     value = trimBlanks(value);
+    // Most numbers of a drawing are plain already: read them as they stand.
+    if (isPlain(value)) return parseFixed16(ScanText(value), 0);
     bool negative = false;
     if (!value.empty() && (value.front() == '-' || value.front() == '+')) {
         negative = value.front() == '-';

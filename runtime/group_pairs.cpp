@@ -52,20 +52,40 @@ std::size_t GroupPairReader::nextLineEndInLaterBlocks(std::size_t from) {
 }
 
 std::optional<GroupPair> GroupPairReader::next() {
-    std::size_t codeBegin = 0, codeEnd = 0, valueBegin = 0, valueEnd = 0;
-    if (!nextLine(codeBegin, codeEnd) || !nextLine(valueBegin, valueEnd)) return std::nullopt;
+    // The position in a local: stores through it could otherwise alias the
+    // text's bytes, and every byte test would load it again.
+    const unsigned char* bytes = text_.bytes();
+    const std::size_t limit = limit_;
+    const auto passLineEnd = [bytes, limit](std::size_t end) {
+        if (end < limit && bytes[end] == '\r') ++end;
+        if (end < limit && bytes[end] == '\n') ++end;
+        return end;
+    };
+    std::size_t at = position_;
+    if (at >= limit) return std::nullopt;
+    const std::size_t codeBegin = at;
+    const std::size_t codeEnd = nextLineEnd(codeBegin);
+    at = passLineEnd(codeEnd);
+    if (at >= limit) {
+        position_ = at;
+        return std::nullopt;
+    }
+    const std::size_t valueBegin = at;
+    const std::size_t valueEnd = nextLineEnd(valueBegin);
+    position_ = passLineEnd(valueEnd);
+
     // Blanks, an optional '-', one to nine digits (the sign counted), blanks.
-    const auto* at = reinterpret_cast<const char*>(text_.bytes()) + codeBegin;
-    const auto* end = reinterpret_cast<const char*>(text_.bytes()) + codeEnd;
-    while (at < end && isBlank(*at)) ++at;
-    while (end > at && isBlank(end[-1])) --end;
-    if (end - at > 9 || at == end) return std::nullopt;
-    const bool negative = *at == '-';
-    if (negative && ++at == end) return std::nullopt;
+    const auto* c = reinterpret_cast<const char*>(bytes) + codeBegin;
+    const auto* end = reinterpret_cast<const char*>(bytes) + codeEnd;
+    while (c < end && isBlank(*c)) ++c;
+    while (end > c && isBlank(end[-1])) --end;
+    if (end - c > 9 || c == end) return std::nullopt;
+    const bool negative = *c == '-';
+    if (negative && ++c == end) return std::nullopt;
     std::int32_t code = 0;
-    for (; at < end; ++at) {
-        if (!isDigit(*at)) return std::nullopt;
-        code = code * 10 + (*at - '0');
+    for (; c < end; ++c) {
+        if (!isDigit(*c)) return std::nullopt;
+        code = code * 10 + (*c - '0');
     }
     return GroupPair{negative ? -code : code, valueBegin, valueEnd};
 }

@@ -31,17 +31,6 @@ public:
     std::size_t position() const { return position_; }
 
 private:
-    // The line at the reading position, passed with its line end.
-    bool nextLine(std::size_t& begin, std::size_t& end) {
-        if (position_ >= limit_) return false;
-        begin = position_;
-        end = nextLineEnd(begin);
-        const unsigned char* bytes = text_.bytes();
-        position_ = end;
-        if (position_ < limit_ && bytes[position_] == '\r') ++position_;
-        if (position_ < limit_ && bytes[position_] == '\n') ++position_;
-        return true;
-    }
     // The first CR or LF at or after `from`, or the limit.
     std::size_t nextLineEnd(std::size_t from) {
         const std::size_t block = from & ~std::size_t{63};

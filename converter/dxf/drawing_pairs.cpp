@@ -142,6 +142,27 @@ std::optional<DrawingPair> DrawingPairs::next() {
     return result;
 }
 
+std::optional<DrawingPair> DrawingPairs::nextEntityStart(std::uint64_t& passed) {
+    if (binary_) {
+        std::optional<DrawingPair> pair;
+        while ((pair = nextBinary()) && pair->code != 0) ++passed;
+        return pair;
+    }
+    while (true) {
+        const std::size_t offset = lines_.position();
+        const std::optional<GroupPair> pair = lines_.next();
+        if (!pair) return std::nullopt;
+        if (pair->code != 0) {
+            ++passed;
+            continue;
+        }
+        DrawingPair result;
+        result.text = text_.slice(pair->valueBegin, pair->valueEnd);
+        result.offset = offset;
+        return result;
+    }
+}
+
 std::optional<DrawingPair> DrawingPairs::nextBinary() {
     const std::size_t size = text_.size();
     const unsigned char* bytes = text_.bytes();

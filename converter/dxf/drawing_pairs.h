@@ -66,6 +66,9 @@ public:
     // text group-code line that holds no number). A binary file cut short
     // inside a pair is fatal.
     std::optional<DrawingPair> next();
+    // The next pair of group 0, the pairs before it passed over (and added
+    // to `passed`) without their values being looked at.
+    std::optional<DrawingPair> nextEntityStart(std::uint64_t& passed);
     // Where the next pair starts.
     std::size_t position() const { return binary_ ? position_ : lines_.position(); }
     bool binary() const { return binary_; }

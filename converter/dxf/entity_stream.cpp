@@ -4,12 +4,36 @@
 
 namespace facetor {
 
-bool Entity::is(std::string_view upperName) const {
-    if (name.size() != upperName.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (foldCase(static_cast<unsigned char>(name[i])) != static_cast<unsigned char>(upperName[i])) return false;
+namespace {
+
+struct Named {
+    std::string_view name;  // upper case
+    EntityKind kind;
+};
+
+constexpr Named kKinds[] = {
+    {"3DFACE", EntityKind::face},          {"POLYLINE", EntityKind::polyline},
+    {"VERTEX", EntityKind::vertex},        {"MESH", EntityKind::mesh},
+    {"INSERT", EntityKind::insert},        {"BLOCK", EntityKind::block},
+    {"ENDBLK", EntityKind::endBlock},      {"SECTION", EntityKind::section},
+    {"ENDSEC", EntityKind::endSection},    {"3DSOLID", EntityKind::acis},
+    {"BODY", EntityKind::acis},            {"REGION", EntityKind::acis},
+    {"SURFACE", EntityKind::acis},         {"PLANESURFACE", EntityKind::acis},
+    {"EXTRUDEDSURFACE", EntityKind::acis}, {"LOFTEDSURFACE", EntityKind::acis},
+    {"REVOLVEDSURFACE", EntityKind::acis}, {"SWEPTSURFACE", EntityKind::acis},
+    {"NURBSURFACE", EntityKind::acis},
+};
+
+}  // namespace
+
+EntityKind entityKind(std::string_view name) {
+    for (const Named& known : kKinds) {
+        if (known.name.size() != name.size()) continue;
+        std::size_t i = 0;
+        while (i < name.size() && foldCase(static_cast<unsigned char>(name[i])) == static_cast<unsigned char>(known.name[i])) ++i;
+        if (i == name.size()) return known.kind;
     }
-    return true;
+    return EntityKind::other;
 }
 
 const DrawingPair* Entity::find(std::int32_t code) const {

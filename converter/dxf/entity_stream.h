@@ -12,12 +12,21 @@
 
 namespace facetor {
 
+// The entities the reading pair by pair tells apart.
+enum class EntityKind : std::uint8_t {
+    other, face, polyline, vertex, mesh, insert, block, endBlock, section, endSection,
+    acis,  // a solid, region or surface kept as ACIS data, without a mesh
+};
+
+// The kind of an entity name, compared without regard to case.
+EntityKind entityKind(std::string_view name);
+
 struct Entity {
     std::string_view name;          // the group-0 value, blanks left out
+    EntityKind kind = EntityKind::other;
     std::vector<DrawingPair> pairs;  // after the group-0 pair
     std::size_t offset = 0;          // where its group-0 pair starts
 
-    bool is(std::string_view upperName) const;
     // The first pair of a code, if any.
     const DrawingPair* find(std::int32_t code) const;
 };
@@ -35,12 +44,14 @@ public:
     bool next(Entity& entity, const Wanted& wanted) {
         if (!pending_) return false;
         entity.name = pending_->trimmed();
+        entity.kind = entityKind(entity.name);
         entity.offset = pending_->offset;
         entity.pairs.clear();
-        const bool keep = wanted(entity);
-        for (advance(); pending_ && pending_->code != 0; advance()) {
-            if (keep) entity.pairs.push_back(*pending_);
+        if (!wanted(entity)) {
+            pending_ = pairs_.nextEntityStart(pairsRead_);
+            return true;
         }
+        for (advance(); pending_ && pending_->code != 0; advance()) entity.pairs.push_back(*pending_);
         return true;
     }
     bool next(Entity& entity) {
@@ -53,12 +64,8 @@ public:
 
 private:
     void advance() {
-        pending_ = pairs_.next();
+        pending_ = started_ ? pairs_.next() : pairs_.nextEntityStart(pairsRead_);
         ++pairsRead_;
-        while (!started_ && pending_ && pending_->code != 0) {
-            pending_ = pairs_.next();
-            ++pairsRead_;
-        }
         started_ = true;
     }
 

@@ -33,15 +33,6 @@ constexpr int kDeepestInsert = 16;
 // large block could otherwise run for hours): about a second's reading.
 constexpr std::uint64_t kMostPlacedPairs = std::uint64_t{1} << 26;
 
-// Solids, regions and surfaces that DXF stores as ACIS data, without a mesh.
-bool isAcisEntity(const Entity& entity) {
-    for (const char* name : {"3DSOLID", "BODY", "REGION", "SURFACE", "PLANESURFACE", "EXTRUDEDSURFACE",
-                             "LOFTEDSURFACE", "REVOLVEDSURFACE", "SWEPTSURFACE", "NURBSURFACE"}) {
-        if (entity.is(name)) return true;
-    }
-    return false;
-}
-
 std::string foldedName(std::string_view name) {
     std::string folded(name);
     for (char& c : folded) c = static_cast<char>(foldCase(static_cast<unsigned char>(c)));
@@ -68,12 +59,19 @@ public:
         enum class Section { none, entities, blocks, other } section = Section::none;
         bool insideBlock = false;
         const auto wanted = [](const Entity& entity) {
-            return entity.is("SECTION") || entity.is("BLOCK") || entity.is("3DFACE") || entity.is("INSERT") ||
-                   entity.is("POLYLINE") || entity.is("MESH");
+            switch (entity.kind) {
+                case EntityKind::section:
+                case EntityKind::block:
+                case EntityKind::face:
+                case EntityKind::insert:
+                case EntityKind::polyline:
+                case EntityKind::mesh: return true;
+                default: return false;
+            }
         };
         Entity entity;
         for (EntityStream stream(text_, 0); stream.next(entity, wanted);) {
-            if (entity.is("SECTION")) {
+            if (entity.kind == EntityKind::section) {
                 const DrawingPair* name = entity.find(2);
                 const std::string_view value = name ? name->trimmed() : std::string_view();
                 section = sameName(value, "ENTITIES") ? Section::entities
@@ -81,35 +79,35 @@ public:
                                                       : Section::other;
                 continue;
             }
-            if (entity.is("ENDSEC")) {
+            if (entity.kind == EntityKind::endSection) {
                 section = Section::none;
                 insideBlock = false;
                 continue;
             }
-            if (entity.is("BLOCK")) {
+            if (entity.kind == EntityKind::block) {
                 defineBlock(entity, stream.nextStart());
                 insideBlock = true;
                 continue;
             }
-            if (entity.is("ENDBLK")) {
+            if (entity.kind == EntityKind::endBlock) {
                 insideBlock = false;
                 continue;
             }
             if (insideBlock || section == Section::blocks || section == Section::other || inPaperSpace(entity)) {
                 continue;
             }
-            if (entity.is("3DFACE")) {
+            if (entity.kind == EntityKind::face) {
                 drawFace(entity, nullptr, std::nullopt);
-            } else if (entity.is("POLYLINE") || entity.is("MESH")) {
+            } else if (entity.kind == EntityKind::polyline || entity.kind == EntityKind::mesh) {
                 meshesAndInserts.push_back(entity.offset);
-            } else if (entity.is("INSERT")) {
+            } else if (entity.kind == EntityKind::insert) {
                 meshesAndInserts.push_back(entity.offset);
                 if (findBlock(entity)) {
                     drawInsert(entity, Pass::faces, nullptr, std::nullopt, 0);
                 } else {
                     waiting.push_back(entity.offset);
                 }
-            } else if (isAcisEntity(entity)) {
+            } else if (entity.kind == EntityKind::acis) {
                 ++acisEntities_;
             }
         }
@@ -123,9 +121,9 @@ public:
             if (start < readUpTo) continue;
             EntityStream stream(text_, start);
             stream.next(entity);
-            if (entity.is("POLYLINE")) {
+            if (entity.kind == EntityKind::polyline) {
                 readUpTo = drawPolyline(stream, entity, nullptr, std::nullopt) ? entity.offset : text_.size();
-            } else if (entity.is("MESH")) {
+            } else if (entity.kind == EntityKind::mesh) {
                 drawMesh(entity, nullptr, std::nullopt);
             } else {
                 drawInsert(entity, Pass::meshes, nullptr, std::nullopt, 0);
@@ -257,7 +255,7 @@ private:
         std::vector<std::array<DrawingPair, 3>> grid, surfaceGrid;  // polygon mesh vertices
         bool more = false;
         while ((more = stream.next(entity))) {
-            if (!entity.is("VERTEX")) break;
+            if (entity.kind != EntityKind::vertex) break;
             if (!read) continue;
             const std::int32_t vertexFlags = flagsOf(entity);
             if (polyface) {
@@ -329,17 +327,18 @@ private:
     void readFaceRecords(const std::vector<Entity>& faces, const std::vector<std::uint32_t>& vertexList,
                          std::uint32_t layer) {
         std::vector<std::uint32_t> numbers;
-        const Entity* first = nullptr;  // the record the face began with
+        std::size_t first = 0;  // the record the face began with
         bool continues = false, withPlane = false;
         const auto close = [&] {
-            if (!numbers.empty()) addPolyfaceFace(*first, numbers, vertexList, layer, withPlane);
+            if (!numbers.empty()) addPolyfaceFace(faces[first], numbers, vertexList, layer, withPlane);
             numbers.clear();
             continues = false;
         };
         const auto vertexNumber = [](const DrawingPair& pair) {
             return static_cast<std::int32_t>(static_cast<std::int16_t>(pair.whole()));
         };
-        for (const Entity& face : faces) {
+        for (std::size_t record = 0; record < faces.size(); ++record) {
+            const Entity& face = faces[record];
             const DrawingPair* third = face.find(73);
             if (continues && third != nullptr && face.find(71) == nullptr && face.find(72) == nullptr) {
                 const std::int32_t number = vertexNumber(*third);
@@ -353,7 +352,7 @@ private:
                 continue;
             }
             close();
-            first = &face;
+            first = record;
             for (std::int32_t code = 71; code <= 74; ++code) {
                 const DrawingPair* pair = face.find(code);
                 if (pair == nullptr) continue;
@@ -497,7 +496,9 @@ private:
         EntityStream stream(text_, block.contents);
         Entity entity;
         const auto wanted = [pass](const Entity& next) {
-            return next.is("INSERT") || (pass == Pass::faces ? next.is("3DFACE") : next.is("POLYLINE") || next.is("MESH"));
+            return next.kind == EntityKind::insert ||
+                   (pass == Pass::faces ? next.kind == EntityKind::face
+                                        : next.kind == EntityKind::polyline || next.kind == EntityKind::mesh);
         };
         bool more = stream.next(entity, wanted);
         std::uint64_t counted = 0;
@@ -508,17 +509,20 @@ private:
                 throw BadDrawing(where(insert) + ": the blocks placed come to more than " +
                                  withCommas(kMostPlacedPairs) + " group pairs");
             }
-            if (entity.is("ENDBLK") || entity.is("BLOCK") || entity.is("ENDSEC")) return;
-            if (pass == Pass::faces && entity.is("3DFACE")) {
+            if (entity.kind == EntityKind::endBlock || entity.kind == EntityKind::block ||
+                entity.kind == EntityKind::endSection) {
+                return;
+            }
+            if (pass == Pass::faces && entity.kind == EntityKind::face) {
                 drawFace(entity, &placement, layer);
-            } else if (pass == Pass::faces && isAcisEntity(entity)) {
+            } else if (pass == Pass::faces && entity.kind == EntityKind::acis) {
                 ++acisEntities_;
-            } else if (pass == Pass::meshes && entity.is("POLYLINE")) {
+            } else if (pass == Pass::meshes && entity.kind == EntityKind::polyline) {
                 more = drawPolyline(stream, entity, &placement, layer);
                 continue;
-            } else if (pass == Pass::meshes && entity.is("MESH")) {
+            } else if (pass == Pass::meshes && entity.kind == EntityKind::mesh) {
                 drawMesh(entity, &placement, layer);
-            } else if (entity.is("INSERT")) {
+            } else if (entity.kind == EntityKind::insert) {
                 drawInsert(entity, pass, &placement, layer, depth);
             }
             more = stream.next(entity, wanted);

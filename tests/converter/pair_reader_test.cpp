@@ -32,6 +32,12 @@ TEST(ParseDecimalFixed16, PlainDecimalsAndExponents) {
     for (const auto& row : cases) {
         EXPECT_EQ(parseDecimalFixed16(row.text), row.expected) << row.text;
     }
+    // Plain numbers are read as they stand; with an exponent of 0 the same
+    // number takes the long way, to the same value.
+    for (const char* plain : {"0", "-0", "7", "-12.5", "99999.99999", "123456789.987654321", "0.000015", "-40000.5",
+                              "00012.50", "65535.9999999", "3.14159265358979"}) {
+        EXPECT_EQ(parseDecimalFixed16(plain), parseDecimalFixed16(std::string(plain) + "e0")) << plain;
+    }
     EXPECT_EQ(parseDecimalInteger("64"), 64);
     EXPECT_EQ(parseDecimalInteger("-4"), -4);
     EXPECT_EQ(parseDecimalInteger("  128"), 128);
