@@ -3,24 +3,33 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "converter/model/model_reducer.h"
-#include "runtime/group_pairs.h"
+#include "converter/dxf/drawing_pairs.h"
 #include "runtime/number_format.h"
 
 namespace facetor {
 
 namespace {
 
-// The entities of a drawing by name, in the order first met.
-std::string entityCounts(ScanText text) {
+// The entities of a drawing (text or binary) by name, in the order first
+// met; a binary drawing cut short is counted up to the cut.
+std::string entityCounts(const ScanText& text) {
     std::vector<std::pair<std::string, std::size_t>> counts;
-    GroupPairReader reader(text);
-    while (const auto pair = reader.next()) {
-        if (pair->code != 0) continue;
-        const std::string name(trimmedValue(text, *pair));
+    DrawingPairs pairs(text, 0);
+    std::uint64_t passed = 0;
+    while (true) {
+        std::optional<DrawingPair> pair;
+        try {
+            pair = pairs.nextEntityStart(passed);
+        } catch (const BadDrawing&) {
+            break;
+        }
+        if (!pair) break;
+        const std::string name(pair->trimmed());
         auto known = std::find_if(counts.begin(), counts.end(), [&name](const auto& entry) { return entry.first == name; });
         if (known == counts.end()) {
             counts.emplace_back(name, 1);
