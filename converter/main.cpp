@@ -7,11 +7,14 @@
 
 #include "converter/driver.h"
 #include "converter/mesh_program.h"
+#include "runtime/program_start.h"
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (facetor::needsMeshProgram(arguments)) facetor::runMeshProgram(argv);
-    facetor::PosixFileSystem files;
+namespace {
+
+// `argv` is the program's own where it can hand the run on (not on Windows).
+int run(const std::vector<std::string>& arguments, char** argv) {
+    if (argv != nullptr && facetor::needsMeshProgram(arguments)) facetor::runMeshProgram(argv);
+    facetor::SystemFileSystem files;
     facetor::Console console;
     const int status = facetor::runConverter(arguments, files, console);
     std::fwrite(console.out.data(), 1, console.out.size(), stdout);
@@ -19,3 +22,11 @@ int main(int argc, char** argv) {
     std::fwrite(console.err.data(), 1, console.err.size(), stderr);
     return status;
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) { return run(facetor::programArguments(argc, argv), nullptr); }
+#else
+int main(int argc, char** argv) { return run(facetor::programArguments(argc, argv), argv); }
+#endif

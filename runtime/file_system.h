@@ -2,7 +2,8 @@
 // that replaces its target only when the run succeeds.
 //
 // The tools run against this interface, so tests and fuzzers can drive a
-// whole run in memory; `PosixFileSystem` is the real one.
+// whole run in memory; `SystemFileSystem` is the real one (`PosixFileSystem`,
+// or `WindowsFileSystem` on Windows).
 #pragma once
 
 #include <cstddef>
@@ -119,6 +120,25 @@ private:
     LoadResult loadFile(const std::string& name);
     PosixFileOptions options_;
 };
+
+#if defined(_WIN32)
+// Files on Windows. Inputs are mapped read-only (Windows keeps a mapped
+// file from being shortened). An output is written to a named temporary
+// (".NAME.PID.N.tmp") in the target's folder and takes the target's place
+// on commit; the temporary is removed on failure and when Ctrl+C ends the
+// run. A device (NUL, CON) or pipe is written directly; a read-only target,
+// a folder, or a file that another program holds is an error when the
+// output is created. Names are UTF-8, passed to the wide API.
+class WindowsFileSystem final : public FileSystem {
+public:
+    LoadResult load(const std::string& name) override;
+    std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
+    bool sameFile(const std::string& first, const std::string& second) override;
+};
+using SystemFileSystem = WindowsFileSystem;
+#else
+using SystemFileSystem = PosixFileSystem;
+#endif
 
 // Files in memory, for tests and fuzzers. A name listed in `unreadable`
 // opens but cannot be read; a name in `uncreatable` cannot be created; a

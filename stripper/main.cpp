@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "stripper/face_stripper.h"
+#include "runtime/program_start.h"
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    facetor::PosixFileSystem files;
+namespace {
+
+int run(const std::vector<std::string>& arguments) {
+    facetor::SystemFileSystem files;
     facetor::Console console;
     const int status = facetor::runStripper(arguments, files, console);
     std::fwrite(console.out.data(), 1, console.out.size(), stdout);
@@ -15,3 +17,11 @@ int main(int argc, char** argv) {
     std::fwrite(console.err.data(), 1, console.err.size(), stderr);
     return status;
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) { return run(facetor::programArguments(argc, argv)); }
+#else
+int main(int argc, char** argv) { return run(facetor::programArguments(argc, argv)); }
+#endif

@@ -5,16 +5,21 @@
 
 #include "runtime/sibling_program.h"
 #include "viewer/viewer_run.h"
+#include "runtime/program_start.h"
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+namespace {
+
+// `argv` is the program's own where it can hand the run on (not on Windows).
+int run(const std::vector<std::string>& arguments, char** argv) {
     // PNG and PDF pictures are drawn by faceview-raster, which has cairo.
     const facetor::viewer::ViewerCommand command = facetor::viewer::readViewerCommand(arguments);
     if (command.fault.empty()) {
         const auto format = facetor::viewer::pictureFormatOf(command.files[1]);
-        if (format && *format != facetor::viewer::PictureFormat::svg) facetor::runSiblingProgram("faceview-raster", argv);
+        if (argv != nullptr && format && *format != facetor::viewer::PictureFormat::svg) {
+            facetor::runSiblingProgram("faceview-raster", argv);
+        }
     }
-    facetor::PosixFileSystem files;
+    facetor::SystemFileSystem files;
     facetor::Console console;
     const int status = facetor::viewer::runViewer(arguments, files, console);
     std::fwrite(console.out.data(), 1, console.out.size(), stdout);
@@ -22,3 +27,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return status;
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv) { return run(facetor::programArguments(argc, argv), nullptr); }
+#else
+int main(int argc, char** argv) { return run(facetor::programArguments(argc, argv), argv); }
+#endif

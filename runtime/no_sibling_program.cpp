@@ -1,0 +1,8 @@
+// Builds without sibling programs (Windows): the tool carries on itself.
+#include "runtime/sibling_program.h"
+
+namespace facetor {
+
+void runSiblingProgram(const char*, char**) {}
+
+}  // namespace facetor
