@@ -235,6 +235,12 @@ std::unique_ptr<OutputFile> WindowsFileSystem::createOutput(const std::string& n
     // directly, and a read-only file, a folder or a file that another
     // program holds is an error before anything is written.
     bool exists = false;
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        errno = EACCES;  // whoever runs the tool: a read-only file is kept
+        return nullptr;
+    }
     {
         HANDLE opened = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/support/model_dump.h"
-#include "tests/support/run_program.h"
+#include "tests/support/wildcards.h"
 
 namespace facetor {
 namespace {

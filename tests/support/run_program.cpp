@@ -58,15 +58,6 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-bool matchesWithDigitWildcards(const std::string& expected, const std::string& actual) {
-    if (expected.size() != actual.size()) return false;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const bool wildcard = expected[i] == '#' && actual[i] >= '0' && actual[i] <= '9';
-        if (!wildcard && expected[i] != actual[i]) return false;
-    }
-    return true;
-}
-
 void writeFile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/wildcards.h"
+
 namespace facetor::testing {
 
 struct ProgramResult {
@@ -30,8 +32,6 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
                          const std::string& directory, const RunOptions& options = {});
 
 std::string readFile(const std::string& path);
-// Equal, but that a '#' in `expected` stands for any digit (random digits).
-bool matchesWithDigitWildcards(const std::string& expected, const std::string& actual);
 void writeFile(const std::string& path, std::string_view bytes);
 
 // A fresh, empty directory that is removed with the object.
