@@ -108,8 +108,8 @@ void forgetTemporary(const std::wstring& name) {
 }
 
 // An output written to a temporary in the target's folder, which takes the
-// target's place on commit: by ReplaceFileW where the target exists (it
-// keeps the target's attributes), by MoveFileExW where it is new.
+// target's place on commit (MoveFileExW, replacing an existing target; a
+// new file takes the folder's default permissions).
 class ReplacingOutput final : public OutputFile {
 public:
     ReplacingOutput(std::wstring target, std::wstring temporary, HANDLE handle, bool targetExists)
@@ -129,11 +129,8 @@ public:
             return false;
         }
         handle_.reset();
-        const bool placed =
-            targetExists_ ? ::ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                           nullptr, nullptr) != 0
-                          : ::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-        if (!placed) {
+        const DWORD how = MOVEFILE_WRITE_THROUGH | (targetExists_ ? MOVEFILE_REPLACE_EXISTING : 0);
+        if (!::MoveFileExW(temporary_.c_str(), target_.c_str(), how)) {
             errno = lastErrno();
             discard();
             return false;

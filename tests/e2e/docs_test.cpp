@@ -50,9 +50,7 @@ TEST(Gallery, EveryExampleConvertsAsShown) {
     int checked = 0;
     for (std::string line; std::getline(commands, line);) {
         if (line.empty() || line[0] == '#') continue;
-#ifndef FACETOR_HAVE_MESH
-        if (line.find(".obj") != std::string::npos) continue;  // this build reads no mesh files
-#endif
+        if (!toolsReadMeshFiles() && line.find(".obj") != std::string::npos) continue;
         const std::string output = line.substr(0, line.find(':'));
         TemporaryDirectory run;
         for (const auto& entry : fs::directory_iterator(examples)) {
@@ -72,9 +70,7 @@ TEST(Documentation, EveryExampleConvertsAsShown) {
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(kSource / "docs")) {
         if (entry.path().extension() != ".md") continue;
-#ifndef FACETOR_HAVE_MESH
-        if (entry.path().filename() == "mesh-files.md") continue;  // this build reads no mesh files
-#endif
+        if (!toolsReadMeshFiles() && entry.path().filename() == "mesh-files.md") continue;
         const std::string text = readFile(entry.path().string());
         TemporaryDirectory run;
         ProgramResult last;

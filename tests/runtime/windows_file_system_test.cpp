@@ -76,6 +76,12 @@ TEST_F(WindowsFiles, OutputTakesTheTargetsPlaceOnlyOnCommit) {
     output.reset();
     EXPECT_EQ(get("out.inc"), "new bytes\r\n");
     EXPECT_EQ(entries(), 1u);
+    // The next run replaces the file the last one wrote, by any spelling.
+    auto again = files_.createOutput(name("OUT.INC"));
+    ASSERT_TRUE(again && again->write("again") && again->commit());
+    EXPECT_EQ(get("out.inc"), "again");
+    auto back = files_.createOutput(name("out.inc"));
+    ASSERT_TRUE(back && back->write("new bytes\r\n") && back->commit());
 
     // A new name, and a run that fails: nothing is left.
     auto fresh = files_.createOutput(name("fresh.inc"));

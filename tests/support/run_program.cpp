@@ -13,6 +13,24 @@
 
 namespace facetor::testing {
 
+namespace {
+
+bool isTool(const std::string& program) {
+    return program == FACETOR_BINARY || program == FACESTRIP_BINARY || program == FACEVIEW_BINARY;
+}
+
+}  // namespace
+
+bool toolsAreWrapped() { return std::getenv("FACETOR_TEST_PROGRAM_WRAPPER") != nullptr; }
+
+bool toolsReadMeshFiles() {
+#ifdef FACETOR_HAVE_MESH
+    return !toolsAreWrapped();
+#else
+    return false;
+#endif
+}
+
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& directory, const RunOptions& options) {
     // Output goes to files so that large outputs cannot block the child.
@@ -35,10 +53,12 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
             if (::setrlimit(resource, &value) != 0) ::_exit(126);
         }
         std::vector<char*> argv;
+        const char* wrapper = isTool(program) ? std::getenv("FACETOR_TEST_PROGRAM_WRAPPER") : nullptr;
+        if (wrapper != nullptr) argv.push_back(const_cast<char*>(wrapper));
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     if (options.whileRunning) options.whileRunning(child);

@@ -28,8 +28,16 @@ struct RunOptions {
 };
 
 // Runs `program` with `arguments` in `directory`, with no standard input.
+// Where FACETOR_TEST_PROGRAM_WRAPPER names a program, the tools are run
+// through it (`wrapper tool arguments...`): scripts/windows-program runs
+// the Windows build under wine that way.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& directory, const RunOptions& options = {});
+
+// Whether the tools run through a wrapper, and whether they read mesh files
+// (the Windows build does not).
+bool toolsAreWrapped();
+bool toolsReadMeshFiles();
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, std::string_view bytes);
