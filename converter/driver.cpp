@@ -27,6 +27,7 @@
 #include "runtime/fatal_error.h"
 #include "runtime/file_names.h"
 #include "runtime/number_format.h"
+#include "runtime/plain_text.h"
 #include "runtime/program_info.h"
 
 namespace facetor {
@@ -58,6 +59,18 @@ constexpr char kBanner[] = "\r\nFACETOR Converter V0.4 - This conversion conform
 constexpr char kLayerHeading[] = "\r\nMaterials Found (Layers):\r\n";
 
 [[noreturn]] void fail(const char* message) { throw FatalError(message); }
+
+// The common mesh formats, for the word to a user whose facetor has no
+// mesh reader (the Windows build, or an installation without facetor-mesh).
+bool hasMeshFileExtension(const std::string& name) {
+    const auto extension = extensionOf(name);
+    if (!extension) return false;
+    for (const char* known : {"OBJ", "STL", "PLY", "OFF", "GLTF", "GLB", "3DS", "LWO", "LWS", "AC", "FBX", "DAE", "X",
+                              "ASE", "MS3D", "MD2", "MD3", "BLEND"}) {
+        if (sameFolded(*extension, known)) return true;
+    }
+    return false;
+}
 
 // A fatal file error, with the file and the system's reason for standard
 // error beside the message.
@@ -176,6 +189,10 @@ public:
         const bool plg = isPlgInput(*inputName);
         const bool mesh = !plg && libraries_.meshes != nullptr && libraries_.meshes->readsName(*inputName);
         inputName_ = *inputName;
+        if (!plg && !mesh && libraries_.meshes == nullptr && hasMeshFileExtension(*inputName)) {
+            warnings_ += "facetor: '" + *inputName + "' looks like a mesh file; this facetor reads none (they need "
+                         "facetor-mesh, which is not installed here), so it is read as a drawing\n";
+        }
         reader_ = plg ? Reader::plg : mesh ? Reader::mesh : settings.groupPairs ? Reader::pairs : Reader::drawing;
         // With -g a PLG file loses its '#' comments first (blanked, so that
         // every other byte keeps its place).
