@@ -20,7 +20,7 @@ Vector3 unit(Vector3 v) {
 
 }  // namespace
 
-Placement::Placement(const std::array<Vector3, 3>& columns, Vector3 offset) : columns_(columns), offset_(offset) {}
+Placement::Placement(const std::array<Vector3, 3>& columns, const Vector3& offset) : columns_(columns), offset_(offset) {}
 
 Vector3 Placement::apply(Vector3 p) const {
     return plus(plus(plus(scaled(columns_[0], p.x), scaled(columns_[1], p.y)), scaled(columns_[2], p.z)), offset_);
@@ -37,7 +37,7 @@ Placement Placement::after(const Placement& inner) const {
     return Placement(columns, offset);
 }
 
-std::array<Vector3, 3> entityAxes(Vector3 extrusion) {
+std::array<Vector3, 3> entityAxes(const Vector3& extrusion) {
     const Vector3 z = unit(extrusion);
     constexpr double kNearPole = 1.0 / 64;
     const Vector3 x = unit(std::fabs(z.x) < kNearPole && std::fabs(z.y) < kNearPole ? cross({0, 1, 0}, z)

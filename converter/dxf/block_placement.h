@@ -14,7 +14,7 @@ struct Vector3 {
 class Placement {
 public:
     Placement() = default;  // the identity
-    Placement(const std::array<Vector3, 3>& columns, Vector3 offset);
+    Placement(const std::array<Vector3, 3>& columns, const Vector3& offset);
 
     Vector3 apply(Vector3 p) const;
     // This placement after `inner`: p is first placed by `inner`.
@@ -27,7 +27,7 @@ private:
 
 // The axes of an entity's coordinate system for its extrusion direction,
 // by DXF's arbitrary-axis rule (a zero direction counts as +Z).
-std::array<Vector3, 3> entityAxes(Vector3 extrusion);
+std::array<Vector3, 3> entityAxes(const Vector3& extrusion);
 
 struct InsertValues {
     Vector3 point;                // the insertion point, in the insert's own axes
