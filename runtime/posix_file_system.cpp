@@ -357,7 +357,6 @@ bool PosixFileSystem::sameFile(const std::string& first, const std::string& seco
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::string reasonOf(int error) { return error == 0 ? "failed" : std::strerror(error); }
 
 LoadResult PosixFileSystem::load(const std::string& name) {
     LoadResult result = loadFile(name);

@@ -1,7 +1,7 @@
 #include "viewer/svg_picture.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -27,9 +27,10 @@ constexpr double kLegendRow = 18;
 // Numbers to two decimals, without trailing zeros, never "-0".
 void appendNumber(std::string& out, double value) {
     if (value > -0.005 && value < 0.005) value = 0;
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    char buffer[400];  // the longest double written in fixed notation, and more
+    const int length = std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    std::string_view text(buffer, length > 0 ? std::min(static_cast<std::size_t>(length), sizeof buffer - 1) : 0);
+    if (text.empty()) text = "0";
     while (text.back() == '0') text.remove_suffix(1);
     if (text.back() == '.') text.remove_suffix(1);
     out += text;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -78,11 +80,10 @@ Fixed16 DrawingPair::fixed() const {
 double DrawingPair::number() const {
     switch (kind) {
         case Kind::text: {
-            std::string_view value = trimmed();
-            if (!value.empty() && value.front() == '+') value.remove_prefix(1);
-            double result = 0;
-            std::from_chars(value.data(), value.data() + value.size(), result);
-            return result;
+            // strtod in the "C" locale (the tools never set another), on a
+            // copy that ends in NUL.
+            const std::string value(trimmed());
+            return std::strtod(value.c_str(), nullptr);
         }
         case Kind::real: return real;
         case Kind::integer: return static_cast<double>(integer);
@@ -116,10 +117,16 @@ std::int64_t DrawingPair::count() const {
 }
 
 Fixed16 fixedOfNumber(double value) {
-    char digits[64];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-    if (error != std::errc()) return 0;
-    return parseDecimalFixed16(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    // The shortest text that reads back as the same number: the fewest
+    // significant digits that round-trip.
+    char digits[40];
+    int length = 0;
+    for (int precision = 1; precision <= 17; ++precision) {
+        length = std::snprintf(digits, sizeof digits, "%.*g", precision, value);
+        if (std::strtod(digits, nullptr) == value) break;
+    }
+    if (length <= 0) return 0;
+    return parseDecimalFixed16(std::string_view(digits, static_cast<std::size_t>(length)));
 }
 
 DrawingPairs::DrawingPairs(const ScanText& text, std::size_t from)

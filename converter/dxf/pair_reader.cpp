@@ -130,7 +130,7 @@ public:
             }
         }
         if (acisEntities_ > 0) {
-            conversion_.console.warn("facetor: " + withCommas(acisEntities_) +
+            conversion_.console.warn("facetor: " + withCommas(static_cast<std::size_t>(acisEntities_)) +
                                      " solids, regions or surfaces (3DSOLID, BODY, REGION, SURFACE) were left out: "
                                      "DXF keeps them without a mesh; the CAD program can turn them into meshes first "
                                      "(polyface meshes or MESH entities)\n");
@@ -507,7 +507,7 @@ private:
             counted = stream.pairsRead();
             if (placedPairs_ > kMostPlacedPairs) {
                 throw BadDrawing(where(insert) + ": the blocks placed come to more than " +
-                                 withCommas(kMostPlacedPairs) + " group pairs");
+                                 withCommas(static_cast<std::size_t>(kMostPlacedPairs)) + " group pairs");
             }
             if (entity.kind == EntityKind::endBlock || entity.kind == EntityKind::block ||
                 entity.kind == EntityKind::endSection) {

@@ -1,0 +1,184 @@
+// The page: reads the chosen files, runs the tools' WebAssembly build on
+// them with the options typed, shows the console text as the tool prints
+// it, the preview, and links to download what was written.
+"use strict";
+
+const page = {
+  tools: null,
+  drawing: null,    // {name, bytes}
+  materials: null,  // {name, bytes}
+  urls: [],
+  lastRun: null,    // for tests: {tool, status, out, err, files}
+};
+
+// Bytes as text, one character a byte, so that the console text keeps its
+// exact bytes (CR LF included).
+function bytesToText(bytes) {
+  let text = "";
+  for (let k = 0; k < bytes.length; k += 8192) text += String.fromCharCode.apply(null, bytes.subarray(k, k + 8192));
+  return text;
+}
+
+function put(name, bytes) {
+  const t = page.tools;
+  const at = t._malloc(Math.max(bytes.length, 1));
+  t.HEAPU8.set(bytes, at);
+  t.ccall("tools_put", null, ["string", "number", "number"], [name, at, bytes.length]);
+  t._free(at);
+}
+
+function readBack(pointer, size) {
+  return size < 0 ? null : page.tools.HEAPU8.slice(pointer, pointer + size);
+}
+
+function fileOf(name) {
+  const t = page.tools;
+  const size = t.ccall("tools_file_size", "number", ["string"], [name]);
+  return readBack(t.ccall("tools_file", "number", ["string"], [name]), size);
+}
+
+// One run of a tool as on the command line; gives its status and texts.
+function run(tool, args) {
+  const t = page.tools;
+  const status = t.ccall("tools_run", "number", ["string", "string"], [tool, args.join("\n")]);
+  const out = bytesToText(readBack(t.ccall("tools_out", "number", [], []), t.ccall("tools_out_size", "number", [], [])));
+  const err = bytesToText(readBack(t.ccall("tools_err", "number", [], []), t.ccall("tools_err_size", "number", [], [])));
+  return { tool, status, out, err };
+}
+
+function baseName(name) {
+  const dot = name.lastIndexOf(".");
+  return dot > 0 ? name.slice(0, dot) : name;
+}
+
+function typedOptions() {
+  return document.getElementById("options").value.split(/\s+/).filter((word) => word.length > 0);
+}
+
+function clearResults() {
+  for (const url of page.urls) URL.revokeObjectURL(url);
+  page.urls = [];
+  document.getElementById("downloads").textContent = "";
+  document.getElementById("preview").textContent = "";
+}
+
+function showConsole(runs) {
+  const box = document.getElementById("console");
+  box.textContent = "";
+  for (const r of runs) {
+    box.append(document.createTextNode(r.out));
+    if (r.err) {
+      const err = document.createElement("span");
+      err.className = "err";
+      err.textContent = r.err;
+      box.append(err);
+    }
+  }
+}
+
+function offerDownload(name, bytes, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  page.urls.push(url);
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = name;
+  link.textContent = "Download " + name;
+  document.getElementById("downloads").append(link);
+  return url;
+}
+
+function loadInputs() {
+  page.tools.ccall("tools_clear", null, [], []);
+  put(page.drawing.name, page.drawing.bytes);
+  if (page.materials) put(page.materials.name, page.materials.bytes);
+}
+
+function convert() {
+  clearResults();
+  loadInputs();
+  const output = baseName(page.drawing.name) + ".inc";
+  const args = [page.drawing.name, output];
+  if (page.materials) args.push("-m" + page.materials.name);
+  args.push(...typedOptions());
+  const converted = run("facetor", args);
+  const runs = [converted];
+  const files = {};
+  const object = converted.status === 0 ? fileOf(output) : null;
+  if (object) {
+    files[output] = object;
+    offerDownload(output, object, "text/plain");
+    const picture = baseName(page.drawing.name) + ".svg";
+    const drawn = run("faceview", [output, picture]);
+    if (drawn.status !== 0) runs.push(drawn);
+    const svg = drawn.status === 0 ? fileOf(picture) : null;
+    if (svg) {
+      files[picture] = svg;
+      const image = document.createElement("img");
+      image.alt = "Preview of " + output;
+      image.src = offerDownload(picture, svg, "image/svg+xml");
+      document.getElementById("preview").append(image);
+    }
+  }
+  showConsole(runs);
+  page.lastRun = { ...converted, files };
+}
+
+function strip() {
+  clearResults();
+  loadInputs();
+  const output = baseName(page.drawing.name) + "-stripped.dxf";
+  const stripped = run("facestrip", [page.drawing.name, output, ...typedOptions().filter((o) => o === "-g")]);
+  const files = {};
+  const bytes = stripped.status === 0 ? fileOf(output) : null;
+  if (bytes) {
+    files[output] = bytes;
+    offerDownload(output, bytes, "application/dxf");
+  }
+  showConsole([stripped]);
+  page.lastRun = { ...stripped, files };
+}
+
+async function readChosen(input) {
+  const file = input.files && input.files[0];
+  return file ? { name: file.name.replace(/[\\/]/g, "_"), bytes: new Uint8Array(await file.arrayBuffer()) } : null;
+}
+
+function ready() {
+  const canRun = page.tools !== null && page.drawing !== null;
+  document.getElementById("convert").disabled = !canRun;
+  document.getElementById("strip").disabled = !canRun;
+}
+
+function setUp() {
+  const drawingInput = document.getElementById("drawing");
+  const drop = document.getElementById("drop");
+  drawingInput.addEventListener("change", async () => {
+    page.drawing = await readChosen(drawingInput);
+    document.getElementById("drawing-name").textContent = page.drawing ? page.drawing.name : "Choose or drop a drawing";
+    ready();
+  });
+  const materialsInput = document.getElementById("materials");
+  materialsInput.addEventListener("change", async () => {
+    page.materials = await readChosen(materialsInput);
+  });
+  drop.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    drop.classList.add("over");
+  });
+  drop.addEventListener("dragleave", () => drop.classList.remove("over"));
+  drop.addEventListener("drop", async (event) => {
+    event.preventDefault();
+    drop.classList.remove("over");
+    drawingInput.files = event.dataTransfer.files;
+    drawingInput.dispatchEvent(new Event("change"));
+  });
+  document.getElementById("convert").addEventListener("click", convert);
+  document.getElementById("strip").addEventListener("click", strip);
+  createTools().then((tools) => {
+    page.tools = tools;
+    document.body.dataset.ready = "yes";
+    ready();
+  });
+}
+
+setUp();
