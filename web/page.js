@@ -8,7 +8,7 @@ const page = {
   drawing: null,    // {name, bytes}
   materials: null,  // {name, bytes}
   urls: [],
-  lastRun: null,    // for tests: {tool, status, out, err, files}
+  lastRun: null,    // for tests: {tool, status, out, err, files, seconds (facetor's run)}
 };
 
 // Bytes as text, one character a byte, so that the console text keeps its
@@ -100,7 +100,9 @@ function convert() {
   const args = [page.drawing.name, output];
   if (page.materials) args.push("-m" + page.materials.name);
   args.push(...typedOptions());
+  const started = performance.now();
   const converted = run("facetor", args);
+  converted.seconds = (performance.now() - started) / 1000;
   const runs = [converted];
   const files = {};
   const object = converted.status === 0 ? fileOf(output) : null;

@@ -1,0 +1,245 @@
+// The page in a real browser (Debian's chromium, headless, driven by
+// puppeteer-core): conversions, a strip and the preview, each compared
+// with what the native tools write; the page opened from file:// and on a
+// phone-sized screen; the time of the largest model, reported.
+//
+//   node page_test.mjs PAGE_FOLDER NATIVE_BUILD SOURCE_FOLDER
+// Exit status 0 when every check passes.
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [pageFolder, nativeBuild, source] = process.argv.slice(2).map((p) => path.resolve(p));
+const corpus = path.join(source, "..", "shared", "corpus");
+const examples = path.join(source, "examples");
+let failures = 0;
+const fail = (what) => {
+  failures += 1;
+  console.log("FAIL " + what);
+};
+const pass = (what) => console.log("ok   " + what);
+
+// Equal, but that digits may differ where both have one (random digits).
+function sameButRandomDigits(a, b) {
+  if (a.length !== b.length) return false;
+  for (let k = 0; k < a.length; k += 1) {
+    const digits = a[k] >= 48 && a[k] <= 57 && b[k] >= 48 && b[k] <= 57;
+    if (a[k] !== b[k] && !digits) return false;
+  }
+  return true;
+}
+
+function native(tool, folder, args) {
+  const program = path.join(nativeBuild, tool === "facestrip" ? "stripper" : "converter", tool);
+  const started = process.hrtime.bigint();
+  const result = spawnSync(program, args, { cwd: folder, encoding: "latin1" });
+  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  return { status: result.status, out: result.stdout, err: result.stderr, seconds };
+}
+
+function serve(folder) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
+  const server = http.createServer((request, response) => {
+    const file = path.join(folder, path.normalize(decodeURIComponent(request.url.split("?")[0])).replace(/^(\.\.[/\\])+/, ""));
+    const name = file.endsWith(path.sep) ? path.join(file, "index.html") : file;
+    fs.readFile(name, (error, bytes) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream" });
+      response.end(bytes);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+async function openPage(browser, url, errors) {
+  const page = await browser.newPage();
+  page.on("pageerror", (error) => errors.push(String(error)));
+  page.on("console", (message) => {
+    if (message.type() === "error") errors.push(message.text());
+  });
+  page.on("request", (request) => {
+    if (!request.url().startsWith(url.split("/index.html")[0]) && !request.url().startsWith("blob:") &&
+        !request.url().startsWith("data:")) {
+      errors.push("a request outside the page: " + request.url());
+    }
+  });
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready=yes]", { timeout: 20000 });
+  return page;
+}
+
+// Chooses the files and options, presses a button, and gives what the page
+// made of it, with the time it took.
+async function runInPage(page, button, drawing, materials, options) {
+  await page.evaluate(() => {
+    document.getElementById("materials").value = "";
+    page.materials = null;
+  });
+  await (await page.$("#drawing")).uploadFile(drawing);
+  if (materials) await (await page.$("#materials")).uploadFile(materials);
+  await page.waitForFunction(
+    (d, m) => page.drawing && page.drawing.name === d && (m === null || (page.materials && page.materials.name === m)),
+    {}, path.basename(drawing), materials ? path.basename(materials) : null);
+  await page.$eval("#options", (input, text) => { input.value = text; }, options);
+  return page.evaluate((id) => {
+    page.lastRun = null;
+    const started = performance.now();
+    document.getElementById(id).click();
+    const seconds = (performance.now() - started) / 1000;
+    const run = page.lastRun;
+    const files = {};
+    for (const [name, bytes] of Object.entries(run.files)) files[name] = Array.from(bytes);
+    return { status: run.status, out: run.out, err: run.err, files, seconds, conversion: run.seconds };
+  }, button);
+}
+
+async function main() {
+  const server = await serve(pageFolder);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const browser = await puppeteer.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: "new",
+    args: ["--no-sandbox", "--disable-gpu"],
+  });
+  const errors = [];
+  const page = await openPage(browser, url, errors);
+  await page.setViewport({ width: 1100, height: 900 });
+
+  const cases = [
+    { drawing: path.join(examples, "cube.dxf"), materials: path.join(examples, "cube.mat"), options: "" },
+    { drawing: path.join(examples, "house.dxf"), materials: path.join(examples, "house.mat"), options: "-l -s4" },
+    { drawing: path.join(examples, "wedge.plg"), materials: null, options: "-n" },
+  ];
+  for (const name of ["gdal/3dface.dxf", "libdxf/zcad-teapot_R2000.dxf"]) {
+    const file = path.join(corpus, "dxf", name);
+    if (fs.existsSync(file)) cases.push({ drawing: file, materials: null, options: "-g" });
+    else console.log("skip " + name + ": no corpus at " + corpus);
+  }
+  for (const c of cases) {
+    const label = path.basename(c.drawing) + (c.options ? " " + c.options : "");
+    const got = await runInPage(page, "convert", c.drawing, c.materials, c.options);
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "facetor-page-"));
+    fs.copyFileSync(c.drawing, path.join(folder, path.basename(c.drawing)));
+    const args = [path.basename(c.drawing), path.basename(c.drawing).replace(/\.[^.]*$/, "") + ".inc"];
+    if (c.materials) {
+      fs.copyFileSync(c.materials, path.join(folder, path.basename(c.materials)));
+      args.push("-m" + path.basename(c.materials));
+    }
+    args.push(...c.options.split(/\s+/).filter((w) => w));
+    const want = native("facetor", folder, args);
+    const object = fs.readFileSync(path.join(folder, args[1]));
+    if (got.status !== want.status) fail(`${label}: status ${got.status}, the tool's ${want.status}`);
+    else if (got.out !== want.out) fail(`${label}: console text differs:\n${JSON.stringify(got.out)}\n${JSON.stringify(want.out)}`);
+    else if (got.err !== want.err) fail(`${label}: standard error differs:\n${got.err}\n${want.err}`);
+    else if (!got.files[args[1]] || !sameButRandomDigits(Buffer.from(got.files[args[1]]), object)) fail(`${label}: object file differs`);
+    else pass(`${label}: console text and object file as the tool's`);
+    fs.rmSync(folder, { recursive: true });
+  }
+
+  // Stripping.
+  {
+    const drawing = path.join(examples, "cube.dxf");
+    const got = await runInPage(page, "strip", drawing, null, "");
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "facetor-page-"));
+    fs.copyFileSync(drawing, path.join(folder, "cube.dxf"));
+    const want = native("facestrip", folder, ["cube.dxf", "cube-stripped.dxf"]);
+    const bytes = fs.readFileSync(path.join(folder, "cube-stripped.dxf"));
+    if (got.out !== want.out || got.status !== want.status) fail("strip: console text differs");
+    else if (!Buffer.from(got.files["cube-stripped.dxf"] || []).equals(bytes)) fail("strip: stripped drawing differs");
+    else pass("cube.dxf stripped as by facestrip");
+    fs.rmSync(folder, { recursive: true });
+  }
+
+  // The preview of the house: drawn pixels in the preview area.
+  await runInPage(page, "convert", path.join(examples, "house.dxf"), path.join(examples, "house.mat"), "");
+  await page.waitForFunction(() => {
+    const image = document.querySelector("#preview img");
+    return image && image.complete && image.naturalWidth > 0;
+  });
+  await page.screenshot({ path: path.join(pageFolder, "..", "screenshot.png"), fullPage: true });
+  const box = await (await page.$("#preview img")).boundingBox();
+  const shot = await page.screenshot({ clip: box, encoding: "base64" });
+  const drawn = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let marked = 0;
+    for (let k = 0; k < pixels.length; k += 4) {
+      if (pixels[k] < 200 || pixels[k + 1] < 200 || pixels[k + 2] < 200) marked += 1;
+    }
+    return marked / (pixels.length / 4);
+  }, shot);
+  if (drawn > 0.01) pass(`preview drawn (${(100 * drawn).toFixed(1)} % of its pixels)`);
+  else fail(`the preview is blank (${(100 * drawn).toFixed(2)} % drawn)`);
+
+  // A phone-sized screen: nothing wider than the screen.
+  await page.setViewport({ width: 390, height: 844 });
+  const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+  if (overflow > 0) fail(`on a phone-sized screen the page is ${overflow} px too wide`);
+  else pass("fits a phone-sized screen");
+
+  // The largest model of the benchmarks, timed (reported, not asserted).
+  const torus = path.join(os.tmpdir(), "facetor-page-torus.dxf");
+  const made = spawnSync("/usr/bin/python3", ["-c",
+    `import sys; sys.path.insert(0, ${JSON.stringify(path.join(source, "bench"))}); import make_inputs as m; open(${JSON.stringify(torus)}, "w").write(m.torus_dxf())`]);
+  if (made.status === 0) {
+    await page.setViewport({ width: 1100, height: 900 });
+    const got = await runInPage(page, "convert", torus, null, "");
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "facetor-page-"));
+    fs.copyFileSync(torus, path.join(folder, "torus.dxf"));
+    let best = Infinity;
+    for (let k = 0; k < 5; k += 1) best = Math.min(best, native("facetor", folder, ["torus.dxf", "torus.inc"]).seconds);
+    let inPage = got.conversion;
+    let withPreview = got.seconds;
+    for (let k = 0; k < 4; k += 1) {
+      const again = await runInPage(page, "convert", torus, null, "");
+      inPage = Math.min(inPage, again.conversion);
+      withPreview = Math.min(withPreview, again.seconds);
+    }
+    console.log(`time: torus (1,000 quadrilaterals) converted in the page in ${(inPage * 1000).toFixed(1)} ms ` +
+                `(${(withPreview * 1000).toFixed(1)} ms with its preview), by the native facetor in ` +
+                `${(best * 1000).toFixed(1)} ms (its process start included): ${(inPage / best).toFixed(2)} times`);
+    fs.rmSync(folder, { recursive: true });
+  }
+
+  if (errors.length > 0) fail("the page logged errors: " + errors.join("; "));
+  else pass("the page logged no error and asked for nothing outside itself");
+  await page.close();
+
+  // From file://, with no server.
+  const local = [];
+  const offline = await openPage(browser, "file://" + path.join(pageFolder, "index.html"), local).catch((e) => {
+    local.push(String(e));
+    return null;
+  });
+  if (offline) {
+    const got = await runInPage(offline, "convert", path.join(examples, "cube.dxf"), null, "");
+    if (got.status === 0 && local.length === 0) pass("works from file://");
+    else fail("from file://: " + (local.join("; ") || got.out));
+  } else {
+    fail("from file://: " + local.join("; "));
+  }
+
+  await browser.close();
+  server.close();
+  console.log(failures === 0 ? "page checked" : `${failures} checks failed`);
+  process.exit(failures === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.log("FAIL " + (error.stack || error));
+  process.exit(1);
+});
