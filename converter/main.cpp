@@ -7,6 +7,9 @@
 
 #include "converter/driver.h"
 #include "converter/mesh_program.h"
+#if defined(FACETOR_BUILT_IN_REDUCER)
+#include "converter/reduce/model_reduction.h"
+#endif
 #include "runtime/program_start.h"
 
 namespace {
@@ -16,7 +19,14 @@ int run(const std::vector<std::string>& arguments, char** argv) {
     if (argv != nullptr && facetor::needsMeshProgram(arguments)) facetor::runMeshProgram(argv);
     facetor::SystemFileSystem files;
     facetor::Console console;
-    const int status = facetor::runConverter(arguments, files, console);
+#if defined(FACETOR_BUILT_IN_REDUCER)
+    // -r without facetor-mesh: the reducer is built in (Windows).
+    const facetor::reduce::MeshoptReducer reducer;
+    const facetor::Libraries libraries{nullptr, &reducer};
+#else
+    const facetor::Libraries libraries{};
+#endif
+    const int status = facetor::runConverter(arguments, files, console, libraries);
     std::fwrite(console.out.data(), 1, console.out.size(), stdout);
     std::fflush(stdout);
     std::fwrite(console.err.data(), 1, console.err.size(), stderr);
