@@ -51,32 +51,11 @@ std::size_t GroupPairReader::nextLineEndInLaterBlocks(std::size_t from) {
     return limit_;
 }
 
-std::optional<GroupPair> GroupPairReader::next() {
-    // The position in a local: stores through it could otherwise alias the
-    // text's bytes, and every byte test would load it again.
-    const unsigned char* bytes = text_.bytes();
-    const std::size_t limit = limit_;
-    const auto passLineEnd = [bytes, limit](std::size_t end) {
-        if (end < limit && bytes[end] == '\r') ++end;
-        if (end < limit && bytes[end] == '\n') ++end;
-        return end;
-    };
-    std::size_t at = position_;
-    if (at >= limit) return std::nullopt;
-    const std::size_t codeBegin = at;
-    const std::size_t codeEnd = nextLineEnd(codeBegin);
-    at = passLineEnd(codeEnd);
-    if (at >= limit) {
-        position_ = at;
-        return std::nullopt;
-    }
-    const std::size_t valueBegin = at;
-    const std::size_t valueEnd = nextLineEnd(valueBegin);
-    position_ = passLineEnd(valueEnd);
+namespace {
 
-    // Blanks, an optional '-', one to nine digits (the sign counted), blanks.
-    const auto* c = reinterpret_cast<const char*>(bytes) + codeBegin;
-    const auto* end = reinterpret_cast<const char*>(bytes) + codeEnd;
+// The group code of a code line: blanks, an optional '-', one to nine
+// digits (the sign counted), blanks. None where the line holds no number.
+std::optional<std::int32_t> codeOf(const char* c, const char* end) {
     while (c < end && isBlank(*c)) ++c;
     while (end > c && isBlank(end[-1])) --end;
     if (end - c > 9 || c == end) return std::nullopt;
@@ -87,7 +66,59 @@ std::optional<GroupPair> GroupPairReader::next() {
         if (!isDigit(*c)) return std::nullopt;
         code = code * 10 + (*c - '0');
     }
-    return GroupPair{negative ? -code : code, valueBegin, valueEnd};
+    return negative ? -code : code;
+}
+
+}  // namespace
+
+std::optional<GroupPair> GroupPairReader::next() {
+    std::size_t start = 0;
+    return nextPair(start, nullptr);
+}
+
+std::optional<GroupPair> GroupPairReader::nextOfGroupZero(std::size_t& start, std::uint64_t& passed) {
+    return nextPair(start, &passed);
+}
+
+std::optional<GroupPair> GroupPairReader::nextPair(std::size_t& start, std::uint64_t* passed) {
+    // The position in a local: stores through it could otherwise alias the
+    // text's bytes, and every byte test would load it again.
+    const unsigned char* bytes = text_.bytes();
+    const std::size_t limit = limit_;
+    const auto passLineEnd = [bytes, limit](std::size_t end) {
+        if (end < limit && bytes[end] == '\r') ++end;
+        if (end < limit && bytes[end] == '\n') ++end;
+        return end;
+    };
+    std::size_t at = position_;
+    while (true) {
+        if (at >= limit) {
+            position_ = at;
+            return std::nullopt;
+        }
+        const std::size_t codeBegin = at;
+        const std::size_t codeEnd = nextLineEnd(codeBegin);
+        at = passLineEnd(codeEnd);
+        if (at >= limit) {
+            position_ = at;
+            return std::nullopt;
+        }
+        const std::size_t valueBegin = at;
+        const std::size_t valueEnd = nextLineEnd(valueBegin);
+        at = passLineEnd(valueEnd);
+        const auto code = codeOf(reinterpret_cast<const char*>(bytes) + codeBegin,
+                                 reinterpret_cast<const char*>(bytes) + codeEnd);
+        if (!code) {
+            position_ = at;
+            return std::nullopt;
+        }
+        if (passed == nullptr || *code == 0) {
+            position_ = at;
+            start = codeBegin;
+            return GroupPair{*code, valueBegin, valueEnd};
+        }
+        ++*passed;
+    }
 }
 
 std::string_view trimmedValue(const ScanText& text, const GroupPair& pair) {

@@ -28,6 +28,9 @@ public:
     // The next pair; none at the end of the text, or at a group-code line
     // that holds no number (the text is then not a DXF to read further).
     std::optional<GroupPair> next();
+    // The next pair of group 0, the pairs before it passed over (and counted
+    // in `passed`) by the same rules; `start` is where it begins.
+    std::optional<GroupPair> nextOfGroupZero(std::size_t& start, std::uint64_t& passed);
     std::size_t position() const { return position_; }
 
 private:
@@ -41,6 +44,8 @@ private:
         return nextLineEndInLaterBlocks(from);
     }
     std::size_t nextLineEndInLaterBlocks(std::size_t from);
+    // A pair, or with `passed` the next one of group 0.
+    std::optional<GroupPair> nextPair(std::size_t& start, std::uint64_t* passed);
 
     const ScanText& text_;
     std::size_t limit_;

@@ -155,19 +155,13 @@ std::optional<DrawingPair> DrawingPairs::nextEntityStart(std::uint64_t& passed) 
         while ((pair = nextBinary()) && pair->code != 0) ++passed;
         return pair;
     }
-    while (true) {
-        const std::size_t offset = lines_.position();
-        const std::optional<GroupPair> pair = lines_.next();
-        if (!pair) return std::nullopt;
-        if (pair->code != 0) {
-            ++passed;
-            continue;
-        }
-        DrawingPair result;
-        result.text = text_.slice(pair->valueBegin, pair->valueEnd);
-        result.offset = offset;
-        return result;
-    }
+    std::size_t offset = 0;
+    const std::optional<GroupPair> pair = lines_.nextOfGroupZero(offset, passed);
+    if (!pair) return std::nullopt;
+    DrawingPair result;
+    result.text = text_.slice(pair->valueBegin, pair->valueEnd);
+    result.offset = offset;
+    return result;
 }
 
 std::optional<DrawingPair> DrawingPairs::nextBinary() {
