@@ -1,5 +1,7 @@
 #include "converter/misreading_check.h"
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -64,6 +66,10 @@ struct MisreadingCheck::State {
     std::optional<Reading> pairs;  // none where the reading pair by pair failed
     std::optional<Reading> read;   // none where the default reading failed
     std::thread worker;
+    // Whoever comes first reads pair by pair: the thread, or the run when it
+    // needs the answer and the thread has not started yet (a new thread may
+    // be scheduled late). Shared with the thread, which may outlive this.
+    std::shared_ptr<std::atomic<bool>> claimed = std::make_shared<std::atomic<bool>>(false);
 
     void readPairs() {
         try {
@@ -76,6 +82,10 @@ struct MisreadingCheck::State {
         }
     }
     void finish() {
+        if (!claimed->exchange(true)) {
+            readPairs();
+            if (worker.joinable()) worker.detach();  // it finds the work taken and ends
+        }
         if (worker.joinable()) worker.join();
     }
 };
@@ -83,13 +93,19 @@ struct MisreadingCheck::State {
 MisreadingCheck::MisreadingCheck(ScanText input, ScanText materials, const Settings& settings, Capacity capacity)
     : state_(new State{input, materials, settings, capacity, std::nullopt, std::nullopt, {}}) {
     try {
-        state_->worker = std::thread([state = state_.get()] { state->readPairs(); });
+        state_->worker = std::thread([state = state_.get(), claimed = state_->claimed] {
+            if (!claimed->exchange(true)) state->readPairs();
+        });
     } catch (const std::system_error&) {
-        state_->readPairs();
+        // No thread to be had: the reading is done when it is needed.
     }
 }
 
-MisreadingCheck::~MisreadingCheck() { state_->finish(); }
+MisreadingCheck::~MisreadingCheck() {
+    // Not asked for (the run ended before): the reading is not wanted now.
+    if (!state_->claimed->exchange(true) && state_->worker.joinable()) state_->worker.detach();
+    if (state_->worker.joinable()) state_->worker.join();
+}
 
 void MisreadingCheck::noteDefaultReading(const Conversion& read) { state_->read.emplace(read); }
 
