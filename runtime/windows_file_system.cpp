@@ -196,6 +196,10 @@ std::string reasonOf(int error) {
 
 LoadResult WindowsFileSystem::load(const std::string& name) {
     const std::wstring wide = wideOf(name);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {LoadStatus::cannotOpen, {}, EISDIR};
+    }
     Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return {LoadStatus::cannotOpen, {}, lastErrno()};
@@ -233,8 +237,11 @@ std::unique_ptr<OutputFile> WindowsFileSystem::createOutput(const std::string& n
     // program holds is an error before anything is written.
     bool exists = false;
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         errno = EACCES;  // whoever runs the tool: a read-only file is kept
         return nullptr;
     }

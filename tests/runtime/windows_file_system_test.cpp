@@ -106,6 +106,11 @@ TEST_F(WindowsFiles, TargetsThatCannotBeReplacedAreErrors) {
     EXPECT_FALSE(files_.createOutput(name("no such folder/out.inc")));
     EXPECT_EQ(errno, ENOENT);
 
+    fs::create_directory(folder_ / "folder.inc");
+    EXPECT_FALSE(files_.createOutput(name("folder.inc")));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(files_.load(name("folder.inc")).error, EISDIR);
+
     // Held by another program that shares nothing.
     put("held.inc", "held");
     const HANDLE held = ::CreateFileW((folder_ / "held.inc").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
