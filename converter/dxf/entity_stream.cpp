@@ -1,6 +1,6 @@
 #include "converter/dxf/entity_stream.h"
 
-#include "runtime/scan_text.h"
+#include "runtime/plain_text.h"
 
 namespace facetor {
 
@@ -28,10 +28,7 @@ constexpr Named kKinds[] = {
 
 EntityKind entityKind(std::string_view name) {
     for (const Named& known : kKinds) {
-        if (known.name.size() != name.size()) continue;
-        std::size_t i = 0;
-        while (i < name.size() && foldCase(static_cast<unsigned char>(name[i])) == static_cast<unsigned char>(known.name[i])) ++i;
-        if (i == name.size()) return known.kind;
+        if (sameFolded(name, known.name)) return known.kind;
     }
     return EntityKind::other;
 }

@@ -19,6 +19,7 @@
 #include "converter/model/messages.h"
 #include "converter/model/polygon_builder.h"
 #include "runtime/number_format.h"
+#include "runtime/plain_text.h"
 
 namespace facetor {
 
@@ -72,10 +73,9 @@ public:
         Entity entity;
         for (EntityStream stream(text_, 0); stream.next(entity, wanted);) {
             if (entity.kind == EntityKind::section) {
-                const DrawingPair* name = entity.find(2);
-                const std::string_view value = name ? name->trimmed() : std::string_view();
-                section = sameName(value, "ENTITIES") ? Section::entities
-                          : sameName(value, "BLOCKS") ? Section::blocks
+                const std::string_view value = nameOf(entity);
+                section = sameFolded(value, "ENTITIES") ? Section::entities
+                          : sameFolded(value, "BLOCKS") ? Section::blocks
                                                       : Section::other;
                 continue;
             }
@@ -138,14 +138,6 @@ public:
     }
 
 private:
-    static bool sameName(std::string_view value, std::string_view upper) {
-        if (value.size() != upper.size()) return false;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (foldCase(static_cast<unsigned char>(value[i])) != static_cast<unsigned char>(upper[i])) return false;
-        }
-        return true;
-    }
-
     static bool inPaperSpace(const Entity& entity) {
         const DrawingPair* space = entity.find(67);
         return space != nullptr && space->whole() == 1;
@@ -159,22 +151,31 @@ private:
     }
 
     void defineBlock(const Entity& block, std::size_t contents) {
-        const DrawingPair* name = block.find(2);
-        std::string key = foldedName(name ? name->trimmed() : std::string_view());
+        std::string key = foldedName(nameOf(block));
         if (blocks_.contains(key)) return;  // the first definition of a name holds
-        blocks_.emplace(key, Block{std::string(name ? name->trimmed() : std::string_view()), contents,
+        blocks_.emplace(key, Block{std::string(nameOf(block)), contents,
                                    {number(block, 10, 0), number(block, 20, 0), number(block, 30, 0)}});
     }
 
     const Block* findBlock(const Entity& insert) const {
-        const DrawingPair* name = insert.find(2);
-        const auto found = blocks_.find(foldedName(name ? name->trimmed() : std::string_view()));
+        const auto found = blocks_.find(foldedName(nameOf(insert)));
         return found == blocks_.end() ? nullptr : &found->second;
     }
 
     static double number(const Entity& entity, std::int32_t code, double otherwise) {
         const DrawingPair* pair = entity.find(code);
         return pair ? pair->number() : otherwise;
+    }
+
+    // The name of a section, a block, or the block an insert places (group 2).
+    static std::string_view nameOf(const Entity& entity) {
+        const DrawingPair* pair = entity.find(2);
+        return pair ? pair->trimmed() : std::string_view();
+    }
+
+    static std::int64_t countOf(const Entity& entity, std::int32_t code, std::int64_t otherwise) {
+        const DrawingPair* pair = entity.find(code);
+        return pair ? pair->count() : otherwise;
     }
 
     static std::int32_t flagsOf(const Entity& entity, std::int32_t code = 70) {
@@ -184,10 +185,7 @@ private:
 
     // The layer, whole as the drawing names it; "0" where none is named.
     std::uint32_t layerOf(const Entity& entity, InheritedLayer inherited) {
-        const DrawingPair* pair = entity.find(8);
-        const std::string_view name = pair ? pair->trimmed() : std::string_view("0");
-        if (name == "0" && inherited) return conversion_.layers.findOrAddLayerNamed(*inherited);
-        return conversion_.layers.findOrAddLayerNamed(name);
+        return conversion_.layers.findOrAddLayerNamed(layerNameOf(entity, inherited));
     }
     static std::string_view layerNameOf(const Entity& entity, InheritedLayer inherited) {
         const DrawingPair* pair = entity.find(8);
@@ -242,11 +240,8 @@ private:
         const bool polyface = (flags & 64) != 0;
         const bool polygonMesh = !polyface && (flags & 16) != 0;
         const bool read = !conversion_.skipsLayer(layer) && (polyface || polygonMesh);
-        const auto count = [&](std::int32_t code) {
-            const DrawingPair* pair = entity.find(code);
-            return pair ? pair->count() : 0;
-        };
-        const std::int64_t rows = count(71), columns = count(72), smoothRows = count(73), smoothColumns = count(74);
+        const std::int64_t rows = countOf(entity, 71, 0), columns = countOf(entity, 72, 0);
+        const std::int64_t smoothRows = countOf(entity, 73, 0), smoothColumns = countOf(entity, 74, 0);
         const bool smoothed = (flags & 4) != 0;
         const std::size_t start = entity.offset;
 
@@ -453,8 +448,7 @@ private:
     void drawInsert(const Entity& insert, Pass pass, const Placement* outer, InheritedLayer inherited, int depth) {
         const Block* block = findBlock(insert);
         if (block == nullptr) {
-            const DrawingPair* name = insert.find(2);
-            throw BadDrawing(where(insert) + " places block '" + std::string(name ? name->trimmed() : "") +
+            throw BadDrawing(where(insert) + " places block '" + std::string(nameOf(insert)) +
                              "', which the drawing does not define");
         }
         for (const Block* open : open_) {
@@ -470,12 +464,8 @@ private:
         values.rotationDegrees = number(insert, 50, 0);
         values.extrusion = {number(insert, 210, 0), number(insert, 220, 0), number(insert, 230, 1)};
         values.base = block->base;
-        const auto count = [&](std::int32_t code) {
-            const DrawingPair* pair = insert.find(code);
-            return pair ? pair->count() : 1;
-        };
         const double columnSpacing = number(insert, 44, 0), rowSpacing = number(insert, 45, 0);
-        std::int64_t columns = count(70), rows = count(71);
+        std::int64_t columns = countOf(insert, 70, 1), rows = countOf(insert, 71, 1);
         if (columnSpacing == 0) columns = std::min<std::int64_t>(columns, 1);
         if (rowSpacing == 0) rows = std::min<std::int64_t>(rows, 1);
         const std::string_view layer = layerNameOf(insert, inherited);
