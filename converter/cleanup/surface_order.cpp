@@ -1,19 +1,23 @@
 // The exchange sort is not stable: the order among surfaces with equal keys
 // is exactly the one its exchanges produce, and stored files depend on it.
-// The keys are read once from each surface's first edge and replaced by
-// their ranks (equal keys, equal ranks), which the sort then compares in
-// their stead. A pass of the sort exchanges only where a key greater than
-// every one before it in the pass stands, so the stretches between such
-// keys are passed over by a search for the next greater rank, sixteen
-// ranks a step; the surfaces are then renumbered in one pass.
+// That order is worked out here without the exchanges, which a torus of a
+// thousand faces makes by the hundred thousand.
+//
+// Pass i of the exchange sort moves each record of the pass (a key greater
+// than every one before it in the pass) to the place of the next record, and
+// the last record, the leftmost greatest key, to place i. Seen from the
+// surfaces of one key v, among those of key v or greater in the order they
+// were read: each pass takes away the first surface of a greater key, and
+// where surfaces of key v stand before it, the first of them moves behind the
+// others that stand before it (it is the pass's record of key v, and the
+// greater key's place is its next). So the surfaces of key v come out in the
+// order of a ring that takes them in reading order, each put in before the
+// ring's head, whose head steps on by one for every surface of a greater key
+// that follows.
 #include <algorithm>
 #include <cstdint>
-#include <utility>
+#include <numeric>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "converter/cleanup/cleanup.h"
 
@@ -38,42 +42,76 @@ SortKey keyOf(const Edge& edge) {
     return {biased(p.constant) << 32 | biased(p.normalZ), biased(p.normalY) << 32 | biased(p.normalX)};
 }
 
-// Each key's place among the distinct keys, so that ranks compare as the
-// keys do. Ranks stay below 2^31 (at most one per surface).
-std::vector<std::int32_t> ranksOf(const std::vector<SortKey>& keys) {
-    std::vector<SortKey> distinct = keys;
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    std::vector<std::int32_t> ranks(keys.size());
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        ranks[k] = static_cast<std::int32_t>(std::lower_bound(distinct.begin(), distinct.end(), keys[k]) - distinct.begin());
+// Counts over places 0 to n - 1 (a Fenwick tree).
+class PlaceCounts {
+public:
+    explicit PlaceCounts(std::uint32_t n, std::uint32_t initial = 0) : tree_(n + 1, 0) {
+        for (std::uint32_t k = 1; k <= n; ++k) {
+            tree_[k] += initial;
+            const std::uint32_t up = k + (k & (0u - k));
+            if (up <= n) tree_[up] += tree_[k];
+        }
     }
-    return ranks;
-}
+    void add(std::uint32_t place, std::uint32_t amount) {
+        for (std::uint32_t k = place + 1; k < tree_.size(); k += k & (0u - k)) tree_[k] += amount;
+    }
+    void remove(std::uint32_t place) {
+        for (std::uint32_t k = place + 1; k < tree_.size(); k += k & (0u - k)) --tree_[k];
+    }
+    // The count over places before `place`.
+    std::uint32_t before(std::uint32_t place) const {
+        std::uint32_t sum = 0;
+        for (std::uint32_t k = place; k > 0; k -= k & (0u - k)) sum += tree_[k];
+        return sum;
+    }
+    // The place where the count reaches rank + 1 (each count 0 or 1).
+    std::uint32_t placeOfRank(std::uint32_t rank) const {
+        std::uint32_t place = 0;
+        std::uint32_t step = 1;
+        while (step * 2 < tree_.size()) step *= 2;
+        for (; step > 0; step /= 2) {
+            if (place + step < tree_.size() && tree_[place + step] <= rank) {
+                place += step;
+                rank -= tree_[place];
+            }
+        }
+        return place;
+    }
 
-// The first position in [from, end) whose rank is greater than `rank`, or end.
-std::uint32_t nextGreater(const std::vector<std::int32_t>& ranks, std::uint32_t from, std::uint32_t end,
-                          std::int32_t rank) {
-    std::uint32_t j = from;
-#if defined(__SSE2__)
-    const __m128i bound = _mm_set1_epi32(rank);
-    const auto greater = [&ranks, &bound](std::uint32_t at) {
-        return _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ranks.data() + at)), bound);
-    };
-    // Sixteen ranks a step through the long stretches, then four.
-    for (; j + 16 <= end; j += 16) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(greater(j), greater(j + 4)), _mm_or_si128(greater(j + 8), greater(j + 12)));
-        if (_mm_movemask_epi8(any) != 0) break;
+private:
+    std::vector<std::uint32_t> tree_;
+};
+
+// The surfaces of one key in the order the exchange sort gives them, after
+// `greater` (the places of every surface of a greater key) and `greaterCount`.
+void placeEqualKeys(const std::uint32_t* places, std::uint32_t n, const PlaceCounts& greater,
+                    std::uint32_t greaterCount, std::vector<std::uint32_t>& order) {
+    if (n == 1) {
+        order.push_back(places[0]);
+        return;
     }
-    for (; j + 4 <= end; j += 4) {
-        const int mask = _mm_movemask_ps(_mm_castsi128_ps(greater(j)));
-        if (mask != 0) return j + static_cast<std::uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    // The ring as a list from its first surface: where each surface goes in
+    // when it is put in, and at the end where the head is.
+    std::vector<std::uint32_t> putAt(n);
+    std::uint32_t size = 0;
+    std::uint32_t head = 0;
+    for (std::uint32_t j = 0; j < n; ++j) {
+        putAt[j] = head == 0 ? size : head++;
+        ++size;
+        const std::uint32_t following = (j + 1 < n ? greater.before(places[j + 1]) : greaterCount) - greater.before(places[j]);
+        head = static_cast<std::uint32_t>((std::uint64_t{head} + following) % size);
     }
-#endif
-    for (; j < end; ++j) {
-        if (ranks[j] > rank) return j;
+    // A later surface put in at or before a place shifts the earlier ones
+    // behind it: taken from the last, each takes the free slot of its rank.
+    std::vector<std::uint32_t> ring(n);
+    PlaceCounts free(n, 1);
+    for (std::uint32_t j = n; j-- > 0;) {
+        const std::uint32_t slot = free.placeOfRank(putAt[j]);
+        ring[slot] = places[j];
+        free.remove(slot);
     }
-    return end;
+    order.insert(order.end(), ring.begin() + head, ring.end());
+    order.insert(order.end(), ring.begin(), ring.begin() + head);
 }
 
 }  // namespace
@@ -83,20 +121,25 @@ bool sortSurfaces(ModelStore& model, bool sortBySurfaceNormal) {
     if (!sortBySurfaceNormal || count < 2) return false;
 
     const std::vector<std::uint32_t> firstEdges = model.firstEdges();
-    std::vector<std::uint32_t> surfaceOrder(count);
     std::vector<SortKey> keys(count);
-    for (std::uint32_t k = 0; k < count; ++k) {
-        surfaceOrder[k] = k;
-        keys[k] = keyOf(model.edges[firstEdges[k]]);
-    }
-    std::vector<std::int32_t> ranks = ranksOf(keys);
+    for (std::uint32_t k = 0; k < count; ++k) keys[k] = keyOf(model.edges[firstEdges[k]]);
 
-    for (std::uint32_t i = 0; i + 1 < count; ++i) {
-        for (std::uint32_t j = nextGreater(ranks, i + 1, count, ranks[i]); j < count;
-             j = nextGreater(ranks, j + 1, count, ranks[i])) {
-            std::swap(ranks[i], ranks[j]);
-            std::swap(surfaceOrder[i], surfaceOrder[j]);
-        }
+    // Greatest key first; surfaces of one key in reading order.
+    std::vector<std::uint32_t> byKey(count);
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::sort(byKey.begin(), byKey.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+        return keys[b] < keys[a] || (keys[a] == keys[b] && a < b);
+    });
+
+    std::vector<std::uint32_t> surfaceOrder;
+    surfaceOrder.reserve(count);
+    PlaceCounts greater(count);
+    for (std::uint32_t from = 0; from < count;) {
+        std::uint32_t to = from + 1;
+        while (to < count && keys[byKey[to]] == keys[byKey[from]]) ++to;
+        placeEqualKeys(byKey.data() + from, to - from, greater, from, surfaceOrder);
+        for (std::uint32_t k = from; k < to; ++k) greater.add(byKey[k], 1);
+        from = to;
     }
 
     // The surface at sorted position k gets the number k.

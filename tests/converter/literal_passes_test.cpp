@@ -3,6 +3,7 @@
 // random models, including gaps in the surface numbers and equal keys.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <functional>
 #include <random>
@@ -135,6 +136,10 @@ TEST(LiteralPasses, OrderingAgreesOnEveryShapeOfKeys) {
         [&random](std::uint32_t, std::uint32_t) { return static_cast<std::int32_t>(random() % 4) - 2; },
         [&random](std::uint32_t, std::uint32_t) { return static_cast<std::int32_t>(random()); },  // all distinct
         [](std::uint32_t k, std::uint32_t n) { return static_cast<std::int32_t>(k < n / 2 ? k : n - k); },
+        [](std::uint32_t k, std::uint32_t) {  // a torus's normals, ring after ring
+            const double around = 6.283185307179586 * (k % 40) / 40, along = 6.283185307179586 * (k / 40) / 25;
+            return static_cast<std::int32_t>(std::lround(1024 * std::cos(around) * std::sin(along)));
+        },
     };
     for (const std::uint32_t count : {2u, 40u, 700u, 2500u}) {
         for (const auto& shape : shapes) {
