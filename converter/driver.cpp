@@ -16,6 +16,7 @@
 #include "converter/misreading_check.h"
 #include "converter/option_check.h"
 #include "converter/dxf/drawing_pairs.h"
+#include "converter/dxf/dxf_scan.h"
 #include "converter/dxf/face_reader.h"
 #include "converter/dxf/pair_reader.h"
 #include "converter/dxf/polyface_reader.h"
@@ -305,8 +306,11 @@ private:
                                             "' is a binary DXF drawing, which only -g reads; convert it with -g\n");
                     fail(messages::kNoFacesInDxf);
                 }
-                read3DFaces(conversion);
-                readPolyfaceMeshes(conversion);
+                {
+                    const std::unique_ptr<WordIndex> keywords = indexEntityKeywords(conversion.input);
+                    read3DFaces(conversion, keywords.get());
+                    readPolyfaceMeshes(conversion, keywords.get());
+                }
                 break;
         }
         if (conversion.model.surfaceCount == 0) fail(messages::kNoFacesInDxf);

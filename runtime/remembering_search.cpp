@@ -1,12 +1,23 @@
 // Searches with remembered answers.
 #include "runtime/remembering_search.h"
 
+#include <algorithm>
+
 namespace facetor {
 
 std::optional<std::size_t> RememberingSearch::find(std::string_view word, std::size_t from, std::size_t end) {
     // Many searches start on the word they look for (a reader's next group
     // code after a value): that is the first match, whatever was remembered.
     if (from < end && matchesWordAt(text_, word, from, followLimit_)) return from;
+    // An indexed word to the end of the text: its first match from `from`,
+    // or, where none lies below the index's limit, a search from there.
+    if (index_ != nullptr && end >= text_.size()) {
+        if (const WordIndex::Matches* matches = index_->matchesOf(word); matches != nullptr && from < matches->limit) {
+            const auto next = std::lower_bound(matches->positions.begin(), matches->positions.end(), from);
+            if (next != matches->positions.end()) return *next;
+            from = matches->limit;
+        }
+    }
     // Callers pass literals: the same text at the same address, found
     // without comparing bytes. Each word has one entry, so the first that
     // matches is the one.

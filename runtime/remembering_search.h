@@ -8,6 +8,7 @@
 // number of searches.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -15,12 +16,18 @@
 
 #include "runtime/scan_text.h"
 #include "runtime/text_search.h"
+#include "runtime/word_index.h"
 
 namespace facetor {
 
 class RememberingSearch {
 public:
-    RememberingSearch(ScanText text, unsigned char followLimit) : text_(text), followLimit_(followLimit) {}
+    // Searches for the words of `index` (of the same text and follow
+    // limit), where it is given, are answered from it.
+    RememberingSearch(ScanText text, unsigned char followLimit, const WordIndex* index = nullptr)
+        : text_(text), followLimit_(followLimit), index_(index) {
+        assert(index == nullptr || index->followLimit() == followLimit);
+    }
 
     // findWord with the same results.
     std::optional<std::size_t> find(std::string_view word, std::size_t from, std::size_t end);
@@ -37,6 +44,7 @@ private:
     };
     ScanText text_;
     unsigned char followLimit_;
+    const WordIndex* index_;
     std::vector<Answer> answers_;
 };
 

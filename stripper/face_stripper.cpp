@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <memory>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "runtime/command_line.h"
@@ -17,14 +16,6 @@
 namespace facetor {
 
 namespace {
-
-// Up to eight threads: the search is bound by memory bandwidth long before
-// that.
-Parallelism defaultParallelism() {
-    Parallelism parallelism;
-    parallelism.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    return parallelism;
-}
 
 class StripperRun {
 public:
@@ -45,7 +36,7 @@ public:
         if (!output_) failOnFile(messages::kErrorCreatingFile, "create", *outputName, errno);
 
         const std::vector<std::string_view> kept = tail_.hasOption('g') ? keptStretchesByPairs(input_.text())
-                                                                        : keptStretches(input_.text(), defaultParallelism());
+                                                                        : keptStretches(input_.text(), machineParallelism());
         // The kept stretches are written straight from the input's bytes.
         if (!output_->writePieces(kept)) failOnFile(messages::kErrorWritingFile, "write", *outputName, errno);
         if (input_.changed()) throw FatalError(messages::kErrorOpeningFile);

@@ -11,11 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <limits>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "runtime/fatal_error.h"
 #include "runtime/group_pairs.h"
@@ -86,53 +83,22 @@ void findFaces(const ScanText& text, std::size_t from, std::size_t to, std::vect
     }
 }
 
-// One chunk's search; running out of memory is kept for the thread that
-// joins it, since no exception may leave a thread.
-struct ChunkSearch {
-    std::vector<Face> faces;
-    std::exception_ptr failure;
-
-    void run(const ScanText& text, std::size_t from, std::size_t to) noexcept {
-        try {
-            findFaces(text, from, to, faces);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-};
-
 // Every face that begins below `limit`, a chunk of the text to a thread
 // where the text is large enough.
-std::vector<Face> indexFaces(const ScanText& text, std::size_t limit, Parallelism parallelism) {
-    const std::size_t chunks =
-        std::max<std::size_t>(1, std::min<std::size_t>(parallelism.threads, limit / std::max<std::size_t>(parallelism.minChunk, 1)));
-    std::vector<ChunkSearch> found(chunks);
-    const auto chunkBegin = [&](std::size_t k) { return limit / chunks * k; };
-    const auto chunkEnd = [&](std::size_t k) { return k + 1 == chunks ? limit : chunkBegin(k + 1); };
-    const auto search = [&](std::size_t k) { found[k].run(text, chunkBegin(k), chunkEnd(k)); };
-    std::vector<std::thread> threads;
-    threads.reserve(chunks);
-    std::size_t started = 1;  // chunk 0 is this thread's
-    try {
-        for (; started < chunks; ++started) threads.emplace_back(search, started);
-    } catch (const std::system_error&) {
-        // No more threads to be had: this thread takes the chunks left.
-    }
-    search(0);
-    for (std::size_t k = started; k < chunks; ++k) search(k);
-    for (std::thread& thread : threads) thread.join();
-
-    for (const ChunkSearch& chunk : found) {
-        if (chunk.failure) std::rethrow_exception(chunk.failure);
-    }
-    std::vector<Face> faces = std::move(found[0].faces);
-    for (std::size_t k = 1; k < chunks; ++k) faces.insert(faces.end(), found[k].faces.begin(), found[k].faces.end());
+std::vector<Face> indexFaces(const ScanText& text, std::size_t limit, const Parallelism& parallelism) {
+    const std::size_t chunks = chunkCount(limit, parallelism);
+    std::vector<std::vector<Face>> found(chunks);
+    runChunks(chunks, [&](std::size_t k) {
+        findFaces(text, limit / chunks * k, k + 1 == chunks ? limit : limit / chunks * (k + 1), found[k]);
+    });
+    std::vector<Face> faces = std::move(found[0]);
+    for (std::size_t k = 1; k < chunks; ++k) faces.insert(faces.end(), found[k].begin(), found[k].end());
     return faces;
 }
 
 }  // namespace
 
-std::vector<std::string_view> keptStretches(const ScanText& text, Parallelism parallelism) {
+std::vector<std::string_view> keptStretches(const ScanText& text, const Parallelism& parallelism) {
     // Below `limit` no search for "3DFACE" can end in a failed comparison.
     const std::size_t limit = text.size() > kFace.size() + 1 ? text.size() - kFace.size() - 1 : 0;
     const std::vector<Face> faces = indexFaces(text, limit, parallelism);

@@ -11,20 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/chunk_threads.h"
 #include "runtime/scan_text.h"
 
 namespace facetor {
 
-// How many threads may look for faces at once, and how much text each must
-// have at least to be worth starting.
-struct Parallelism {
-    unsigned threads = 1;
-    std::size_t minChunk = 4u << 20;
-};
-
 // The kept stretches in order, as views of `text`. Throws FatalError with
 // "Incomplete 3DFACE Entity!" when a face's group codes run out.
-std::vector<std::string_view> keptStretches(const ScanText& text, Parallelism parallelism);
+std::vector<std::string_view> keptStretches(const ScanText& text, const Parallelism& parallelism);
 
 // -g: the kept stretches of a drawing read pair by pair: every entity whose
 // name is 3DFACE (any case, blanks around it allowed) is left out, from its

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "runtime/scan_text.h"
 #include "runtime/remembering_search.h"
 #include "runtime/text_search.h"
+#include "runtime/word_index.h"
 
 namespace facetor {
 
@@ -25,11 +27,19 @@ inline std::optional<std::size_t> findKeyword(const ScanText& text, std::string_
     return findWord(text, keyword, from, end, kKeywordFollowLimit);
 }
 
+// The entities' keywords that the reader passes search the whole text for,
+// indexed where the text is large enough to be split among threads (a
+// pass over a large drawing is then one lookup per entity); nothing where
+// it is not.
+std::unique_ptr<WordIndex> indexEntityKeywords(const ScanText& text);
+
 // The shared reading position of a reader pass, with the searches it
 // makes, each keyword's last answer remembered.
 class DxfScanner {
 public:
-    explicit DxfScanner(ScanText scanText) : text(scanText), search_(scanText, kKeywordFollowLimit) {}
+    // Searches for the keywords of `index` are answered from it.
+    explicit DxfScanner(ScanText scanText, const WordIndex* index = nullptr)
+        : text(scanText), search_(scanText, kKeywordFollowLimit, index) {}
 
     ScanText text;
     std::size_t cursor = 0;

@@ -41,8 +41,8 @@ void recordFace(Conversion& conversion, const std::array<std::uint32_t, 4>& p, s
     model.addSurface(std::span(p).first(triangle ? 3 : 4), layer, plane);
 }
 
-void read3DFaces(Conversion& conversion) {
-    DxfScanner scan(conversion.input);
+void read3DFaces(Conversion& conversion, const WordIndex* keywords) {
+    DxfScanner scan(conversion.input, keywords);
     while (true) {
         const auto entity = scan.find("3DFACE", scan.cursor);
         if (!entity) return;

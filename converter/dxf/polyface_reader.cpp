@@ -126,8 +126,8 @@ private:
 
 }  // namespace
 
-void readPolyfaceMeshes(Conversion& conversion) {
-    DxfScanner scan(conversion.input);
+void readPolyfaceMeshes(Conversion& conversion, const WordIndex* keywords) {
+    DxfScanner scan(conversion.input, keywords);
     const ScanText& text = scan.text;
     while (true) {
         const auto entity = scan.find("POLYLINE", scan.cursor);

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "converter/model/conversion.h"
+#include "runtime/word_index.h"
 
 namespace facetor {
 
 // Reads every polyface mesh from the start of the input text, in file
 // order; surface numbers continue after those of the 3DFACE pass.
-void readPolyfaceMeshes(Conversion& conversion);
+// `keywords` (indexEntityKeywords) answers its searches for the entities.
+void readPolyfaceMeshes(Conversion& conversion, const WordIndex* keywords = nullptr);
 
 }  // namespace facetor

@@ -26,15 +26,20 @@ TEST(ReadGroupValue, MovesPastTheValueOrStaysWhenNotFound) {
 
 using testing::randomText;
 
-// The remembered answers give what a fresh search gives, for searches from
-// positions that move forward with ends near and far.
-TEST(DxfScanner, RememberedAnswersAgreeWithAFreshSearch) {
+// The remembered answers, and those of an index of some of the words
+// (built a few bytes of the text to a thread), give what a fresh search
+// gives, for searches from positions that move forward with ends near and
+// far.
+TEST(DxfScanner, RememberedAndIndexedAnswersAgreeWithAFreshSearch) {
     std::mt19937 random(12345);
     const std::string_view keywords[] = {"10", "8", "3", "VERTEX", "SEQEND", "73", "EX", "A", "3DFACE", "3D", "POLYLINE"};
     for (int round = 0; round < 20000; ++round) {
         const std::string text = randomText(random, random() % 160);
         const ScanText scan(text);
         DxfScanner scanner(scan);
+        const WordIndex index(scan, {"3DFACE", "POLYLINE", "3D", "10"}, kKeywordFollowLimit,
+                              Parallelism{1 + static_cast<unsigned>(round % 4), 1});
+        DxfScanner indexed(scan, &index);
         std::size_t from = 0;
         for (int query = 0; query < 20; ++query) {
             const std::string_view keyword = keywords[random() % std::size(keywords)];
@@ -43,6 +48,8 @@ TEST(DxfScanner, RememberedAnswersAgreeWithAFreshSearch) {
             const auto expected = findKeyword(scan, keyword, from, end);
             ASSERT_EQ(scanner.find(keyword, from, end), expected)
                 << "remembered: " << keyword << " from " << from << " end " << end << " in " << text;
+            ASSERT_EQ(indexed.find(keyword, from, end), expected)
+                << "indexed: " << keyword << " from " << from << " end " << end << " in " << text;
         }
     }
 }

@@ -1,0 +1,29 @@
+// Work on a large text split into chunks, a chunk to a thread.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace facetor {
+
+// How many threads may work at once, and how much text each must have at
+// least to be worth starting.
+struct Parallelism {
+    unsigned threads = 1;
+    std::size_t minChunk = 4u << 20;
+};
+
+// As many threads as the machine has, up to eight: the searches that use
+// them are bound by memory bandwidth long before that.
+Parallelism machineParallelism();
+
+// How many chunks `size` bytes are split into: one at least.
+std::size_t chunkCount(std::size_t size, const Parallelism& parallelism);
+
+// Runs work(k) for every k below `chunks`, on threads of their own where
+// they can be had (chunk 0, and the chunks no thread was had for, on this
+// one), and waits for all of them. The first chunk's failure, in chunk
+// order, is thrown again here.
+void runChunks(std::size_t chunks, const std::function<void(std::size_t)>& work);
+
+}  // namespace facetor

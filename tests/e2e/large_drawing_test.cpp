@@ -1,0 +1,77 @@
+// Drawings large enough to be searched a chunk of the text to a thread
+// convert exactly as the drawn entities alone do.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace facetor::testing {
+namespace {
+
+std::string pair(int code, const std::string& value) { return std::to_string(code) + "\r\n" + value + "\r\n"; }
+
+std::string face(int k) {
+    const std::string x = std::to_string(k);
+    return pair(0, "3DFACE") + pair(8, "HULL" + std::to_string(k % 3)) + pair(10, x) + pair(20, "0") + pair(30, "0") +
+           pair(11, x + ".5") + pair(21, "1") + pair(31, "0") + pair(12, x) + pair(22, "1") + pair(32, "2") +
+           pair(13, x) + pair(23, "0") + pair(33, "2");
+}
+
+std::string mesh(int k) {
+    std::string text = pair(0, "POLYLINE") + pair(8, "MESH") + pair(66, "1") + pair(70, "64") + pair(71, "3") +
+                       pair(72, "1");
+    for (int v = 0; v < 3; ++v) {
+        text += pair(0, "VERTEX") + pair(8, "MESH") + pair(10, std::to_string(k + v)) + pair(20, std::to_string(v * v)) +
+                pair(30, "7") + pair(70, "192");
+    }
+    text += pair(0, "VERTEX") + pair(8, "MESH") + pair(10, "0") + pair(20, "0") + pair(30, "0") + pair(70, "128") +
+            pair(71, "1") + pair(72, "2") + pair(73, "3");
+    return text + pair(0, "SEQEND") + pair(8, "MESH");
+}
+
+// Other entities, about `bytes` of them.
+std::string lines(std::size_t bytes) {
+    std::string text;
+    for (int k = 0; text.size() < bytes; ++k) {
+        text += pair(0, "LINE") + pair(8, "LAYER_" + std::to_string(k % 40)) + pair(10, std::to_string(k) + ".25") +
+                pair(20, "-3.5") + pair(30, "0.0") + pair(11, "1") + pair(21, "2") + pair(31, "0.0");
+    }
+    return text;
+}
+
+TEST(LargeDrawings, ConvertAsTheirFacesAlone) {
+    // Faces and meshes every 1.5 MB or so among 18 MB of lines, so that
+    // every chunk of the text (4 MiB or more) holds some.
+    std::vector<std::string> drawn;
+    for (int k = 0; k < 12; ++k) drawn.push_back(k % 4 == 3 ? mesh(k) : face(k));
+    std::string alone = pair(0, "SECTION") + pair(2, "ENTITIES");
+    std::string large = alone;
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        alone += drawn[k];
+        large += drawn[k];
+        large += lines(1500000 + k * 997);
+    }
+    const std::string end = pair(0, "ENDSEC") + pair(0, "EOF");
+    alone += end;
+    large += end;
+
+    TemporaryDirectory fromAlone, fromLarge;
+    writeFile(fromAlone / "in.dxf", alone);
+    writeFile(fromLarge / "in.dxf", large);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"-g"}}) {
+        std::vector<std::string> arguments = {"in.dxf", "OUT.INC"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const ProgramResult expected = runProgram(FACETOR_BINARY, arguments, fromAlone.path());
+        const ProgramResult found = runProgram(FACETOR_BINARY, arguments, fromLarge.path());
+        ASSERT_EQ(expected.status, 0) << expected.err;
+        EXPECT_EQ(found.status, 0) << found.err;
+        EXPECT_EQ(found.out, expected.out);
+        EXPECT_EQ(found.err, expected.err);
+        EXPECT_EQ(readFile(fromLarge / "OUT.INC"), readFile(fromAlone / "OUT.INC"));
+    }
+}
+
+}  // namespace
+}  // namespace facetor::testing
