@@ -93,7 +93,7 @@ std::optional<GroupPair> GroupPairReader::nextPair(std::size_t& start, std::uint
     std::size_t at = position_;
     while (true) {
         if (at >= limit) {
-            position_ = at;
+            position_ = start = at;
             return std::nullopt;
         }
         const std::size_t codeBegin = at;
@@ -101,6 +101,7 @@ std::optional<GroupPair> GroupPairReader::nextPair(std::size_t& start, std::uint
         at = passLineEnd(codeEnd);
         if (at >= limit) {
             position_ = at;
+            start = codeBegin;
             return std::nullopt;
         }
         const std::size_t valueBegin = at;
@@ -110,6 +111,7 @@ std::optional<GroupPair> GroupPairReader::nextPair(std::size_t& start, std::uint
                                  reinterpret_cast<const char*>(bytes) + codeEnd);
         if (!code) {
             position_ = at;
+            start = codeBegin;
             return std::nullopt;
         }
         if (passed == nullptr || *code == 0) {

@@ -29,9 +29,12 @@ public:
     // that holds no number (the text is then not a DXF to read further).
     std::optional<GroupPair> next();
     // The next pair of group 0, the pairs before it passed over (and counted
-    // in `passed`) by the same rules; `start` is where it begins.
+    // in `passed`) by the same rules; `start` is where it begins (where the
+    // pairs end, without one).
     std::optional<GroupPair> nextOfGroupZero(std::size_t& start, std::uint64_t& passed);
     std::size_t position() const { return position_; }
+    // Reads on from `position`, where a pair starts.
+    void moveTo(std::size_t position) { position_ = position; }
 
 private:
     // The first CR or LF at or after `from`, or the limit.

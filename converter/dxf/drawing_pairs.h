@@ -71,6 +71,14 @@ public:
     std::optional<DrawingPair> nextEntityStart(std::uint64_t& passed);
     // Where the next pair starts.
     std::size_t position() const { return binary_ ? position_ : lines_.position(); }
+    // Reads on from `position`, where a pair starts.
+    void moveTo(std::size_t position) {
+        if (binary_) {
+            position_ = position;
+        } else {
+            lines_.moveTo(position);
+        }
+    }
     bool binary() const { return binary_; }
 
 private:

@@ -1,5 +1,9 @@
 #include "converter/dxf/entity_stream.h"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
+
 #include "runtime/plain_text.h"
 
 namespace facetor {
@@ -24,10 +28,25 @@ constexpr Named kKinds[] = {
     {"NURBSURFACE", EntityKind::acis},
 };
 
+// For each first letter, the names that begin with it, a bit each: most
+// entities of a drawing are of other kinds, and are told so by one look.
+constexpr std::array<std::uint32_t, 256> kNamesByFirstLetter = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+        const auto first = static_cast<unsigned char>(kKinds[k].name[0]);
+        table[first] |= std::uint32_t{1} << k;
+        if (first >= 'A' && first <= 'Z') table[first + ('a' - 'A')] |= std::uint32_t{1} << k;
+    }
+    return table;
+}();
+
 }  // namespace
 
 EntityKind entityKind(std::string_view name) {
-    for (const Named& known : kKinds) {
+    if (name.empty()) return EntityKind::other;
+    for (std::uint32_t names = kNamesByFirstLetter[static_cast<unsigned char>(name[0])]; names != 0;
+         names &= names - 1) {
+        const Named& known = kKinds[__builtin_ctz(names)];
         if (sameFolded(name, known.name)) return known.kind;
     }
     return EntityKind::other;

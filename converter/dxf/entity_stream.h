@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "converter/dxf/drawing_pairs.h"
+#include "runtime/group_zero_index.h"
 
 namespace facetor {
 
@@ -34,8 +35,14 @@ struct Entity {
 class EntityStream {
 public:
     // From a position at which a pair starts; pairs before the first
-    // group 0 belong to no entity.
-    EntityStream(const ScanText& text, std::size_t from) : pairs_(text, from) { advance(); }
+    // group 0 belong to no entity. With an index of a text drawing's
+    // group-0 pairs, an entity turned down is followed by the next one the
+    // index holds: the entities it leaves out between them are not given,
+    // and pairsRead counts only the pairs read.
+    EntityStream(const ScanText& text, std::size_t from, const GroupZeroIndex* index = nullptr)
+        : pairs_(text, from), index_(pairs_.binary() ? nullptr : index) {
+        advance();
+    }
 
     // The next whole entity, or none at the end of the pairs. Only the
     // entity at hand is kept: the pairs of one that `wanted` turns down are
@@ -48,7 +55,11 @@ public:
         entity.offset = pending_->offset;
         entity.pairs.clear();
         if (!wanted(entity)) {
-            pending_ = pairs_.nextEntityStart(pairsRead_);
+            if (index_ != nullptr) {
+                passToIndexed(entity.offset + 1);
+            } else {
+                pending_ = pairs_.nextEntityStart(pairsRead_);
+            }
             return true;
         }
         for (advance(); pending_ && pending_->code != 0; advance()) entity.pairs.push_back(*pending_);
@@ -63,6 +74,16 @@ public:
     std::uint64_t pairsRead() const { return pairsRead_; }
 
 private:
+    void passToIndexed(std::size_t from) {
+        const auto next = index_->nextFrom(from);
+        if (!next) {
+            pending_.reset();
+            return;
+        }
+        pairs_.moveTo(*next);
+        pending_ = pairs_.next();
+        ++pairsRead_;
+    }
     void advance() {
         pending_ = started_ ? pairs_.next() : pairs_.nextEntityStart(pairsRead_);
         ++pairsRead_;
@@ -70,6 +91,7 @@ private:
     }
 
     DrawingPairs pairs_;
+    const GroupZeroIndex* index_;
     std::optional<DrawingPair> pending_;
     bool started_ = false;
     std::uint64_t pairsRead_ = 0;

@@ -70,8 +70,17 @@ public:
                 default: return false;
             }
         };
+        // A large text drawing: the entities this pass looks at are found
+        // first, a chunk of the text to a thread.
+        std::optional<GroupZeroIndex> index;
+        if (!isBinaryDrawing(text_) && chunkCount(text_.size(), machineParallelism()) >= 2) {
+            index.emplace(text_, [](std::string_view name) {
+                const EntityKind kind = entityKind(name);
+                return kind != EntityKind::other && kind != EntityKind::vertex;
+            }, machineParallelism());
+        }
         Entity entity;
-        for (EntityStream stream(text_, 0); stream.next(entity, wanted);) {
+        for (EntityStream stream(text_, 0, index ? &*index : nullptr); stream.next(entity, wanted);) {
             if (entity.kind == EntityKind::section) {
                 const std::string_view value = nameOf(entity);
                 section = sameFolded(value, "ENTITIES") ? Section::entities

@@ -44,10 +44,21 @@ std::string lines(std::size_t bytes) {
 TEST(LargeDrawings, ConvertAsTheirFacesAlone) {
     // Faces and meshes every 1.5 MB or so among 18 MB of lines, so that
     // every chunk of the text (4 MiB or more) holds some.
+    // A block of a face and a mesh, with lines between them, placed twice.
     std::vector<std::string> drawn;
     for (int k = 0; k < 12; ++k) drawn.push_back(k % 4 == 3 ? mesh(k) : face(k));
-    std::string alone = pair(0, "SECTION") + pair(2, "ENTITIES");
-    std::string large = alone;
+    drawn.insert(drawn.begin() + 5, pair(0, "INSERT") + pair(8, "PLACED") + pair(2, "Part") + pair(10, "100") +
+                                        pair(20, "0") + pair(30, "0"));
+    drawn.push_back(pair(0, "INSERT") + pair(8, "PLACED") + pair(2, "PART") + pair(10, "0") + pair(20, "50") +
+                    pair(30, "0") + pair(50, "90"));
+    const std::string block = pair(0, "BLOCK") + pair(8, "0") + pair(2, "Part") + pair(70, "0") + pair(10, "0") +
+                              pair(20, "0") + pair(30, "0");
+    std::string alone = pair(0, "SECTION") + pair(2, "BLOCKS") + block + face(40) + mesh(41) + pair(0, "ENDBLK") +
+                        pair(0, "ENDSEC");
+    std::string large = pair(0, "SECTION") + pair(2, "BLOCKS") + block + face(40) + lines(1 << 20) + mesh(41) +
+                        lines(1 << 20) + pair(0, "ENDBLK") + pair(0, "ENDSEC");
+    alone += pair(0, "SECTION") + pair(2, "ENTITIES");
+    large += pair(0, "SECTION") + pair(2, "ENTITIES");
     for (std::size_t k = 0; k < drawn.size(); ++k) {
         alone += drawn[k];
         large += drawn[k];
@@ -68,7 +79,11 @@ TEST(LargeDrawings, ConvertAsTheirFacesAlone) {
         ASSERT_EQ(expected.status, 0) << expected.err;
         EXPECT_EQ(found.status, 0) << found.err;
         EXPECT_EQ(found.out, expected.out);
-        EXPECT_EQ(found.err, expected.err);
+        // Drawings this small are also read pair by pair, to warn where the
+        // two readings differ, as they do here (-g places the block).
+        if (!options.empty()) {
+            EXPECT_EQ(found.err, expected.err);
+        }
         EXPECT_EQ(readFile(fromLarge / "OUT.INC"), readFile(fromAlone / "OUT.INC"));
     }
 }

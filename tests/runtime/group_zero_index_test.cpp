@@ -1,0 +1,67 @@
+#include "runtime/group_zero_index.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/group_pairs.h"
+#include "runtime/plain_text.h"
+
+namespace facetor {
+namespace {
+
+bool isFaceOrSection(std::string_view name) { return sameFolded(name, "3DFACE") || sameFolded(name, "SECTION"); }
+
+// The kept group-0 pairs as one reader finds them from the start.
+std::vector<std::size_t> readInTurn(const ScanText& text) {
+    std::vector<std::size_t> starts;
+    GroupPairReader reader(text);
+    std::uint64_t passed = 0;
+    std::size_t start = 0;
+    while (const auto pair = reader.nextOfGroupZero(start, passed)) {
+        if (isFaceOrSection(trimmedValue(text, *pair))) starts.push_back(start);
+    }
+    return starts;
+}
+
+// Lines of codes and values, good and bad, with every kind of line end,
+// split among threads a few bytes to a chunk: the same pairs as reading
+// them in turn, where the pairs end included.
+TEST(GroupZeroIndex, AgreesWithReadingInTurn) {
+    std::mt19937 random(2026);
+    const char* const codes[] = {"  0", "0", "000", "-0", " 10", "8", "  0 ", "\t0", "1 0", "", "  ", "x", "-", "1234567890"};
+    const char* const values[] = {"3DFACE", " 3dface ", "SECTION", "LINE", "0", "  0", "", "3DFACEX"};
+    const char* const ends[] = {"\n", "\r\n", "\r", "\r\r\n", "\n\r"};
+    const auto pick = [&random](const auto& list) { return list[random() % std::size(list)]; };
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const int pairs = static_cast<int>(random() % 40);
+        for (int k = 0; k < pairs; ++k) {
+            // Mostly good codes, so that the pairs often run long.
+            text += random() % 8 == 0 ? pick(codes) : (random() % 2 == 0 ? "  0" : " 10");
+            text += pick(ends);
+            text += pick(values);
+            text += pick(ends);
+        }
+        if (random() % 4 == 0) text += "  0";  // a last code line without its value
+        const ScanText scan(text);
+        const Parallelism parallelism{1 + static_cast<unsigned>(random() % 6), 1 + random() % 9};
+        const GroupZeroIndex index(scan, isFaceOrSection, parallelism);
+        ASSERT_EQ(index.starts(), readInTurn(scan)) << "round " << round << " in:\n" << text;
+    }
+}
+
+TEST(GroupZeroIndex, NextFrom) {
+    const std::string text = "0\n3DFACE\n8\nA\n0\nLINE\n0\nSECTION\n";
+    const GroupZeroIndex index(ScanText(text), isFaceOrSection, Parallelism{3, 4});
+    ASSERT_EQ(index.starts(), (std::vector<std::size_t>{0, 20}));
+    EXPECT_EQ(index.nextFrom(0), 0u);
+    EXPECT_EQ(index.nextFrom(1), 20u);
+    EXPECT_EQ(index.nextFrom(21), std::nullopt);
+}
+
+}  // namespace
+}  // namespace facetor
