@@ -12,7 +12,7 @@ namespace facetor {
 
 Parallelism machineParallelism() {
     Parallelism parallelism;
-    parallelism.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    parallelism.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     return parallelism;
 }
 

@@ -13,8 +13,9 @@ struct Parallelism {
     std::size_t minChunk = 4u << 20;
 };
 
-// As many threads as the machine has, up to eight: the searches that use
-// them are bound by memory bandwidth long before that.
+// As many threads as the machine has, up to sixteen: the keyword searches
+// are bound by memory bandwidth long before that, but the reading of every
+// pair of a large drawing by the processor.
 Parallelism machineParallelism();
 
 // How many chunks `size` bytes are split into: one at least.

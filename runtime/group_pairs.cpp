@@ -37,26 +37,20 @@ std::uint64_t lineEndMask(const unsigned char* bytes, std::size_t block, std::si
 
 }  // namespace
 
-std::size_t GroupPairReader::nextLineEndInLaterBlocks(std::size_t from) {
-    while (from < limit_) {
-        const std::size_t block = from & ~std::size_t{63};
-        if (block != block_) {
-            block_ = block;
-            lineEnds_ = lineEndMask(text_.bytes(), block, limit_);
-        }
-        const std::uint64_t ahead = lineEnds_ & (~std::uint64_t{0} << (from - block));
-        if (ahead != 0) return block + static_cast<std::size_t>(__builtin_ctzll(ahead));
-        from = block + 64;
-    }
-    return limit_;
-}
-
 namespace {
 
 // The group code of a code line: blanks, an optional '-', one to nine
 // digits (the sign counted), blanks. None where the line holds no number.
+// Most code lines are one to three digits after blanks, read first.
 std::optional<std::int32_t> codeOf(const char* c, const char* end) {
     while (c < end && isBlank(*c)) ++c;
+    if (end - c <= 3 && c < end && isDigit(*c)) {
+        std::int32_t code = *c - '0';
+        for (++c; c < end && isDigit(*c); ++c) code = code * 10 + (*c - '0');
+        while (c < end && isBlank(*c)) ++c;
+        if (c == end) return code;
+        return std::nullopt;
+    }
     while (end > c && isBlank(end[-1])) --end;
     if (end - c > 9 || c == end) return std::nullopt;
     const bool negative = *c == '-';
@@ -81,45 +75,70 @@ std::optional<GroupPair> GroupPairReader::nextOfGroupZero(std::size_t& start, st
 }
 
 std::optional<GroupPair> GroupPairReader::nextPair(std::size_t& start, std::uint64_t* passed) {
-    // The position in a local: stores through it could otherwise alias the
-    // text's bytes, and every byte test would load it again.
+    // The position, the block and its line ends in locals: stores through
+    // the members could otherwise alias the text's bytes, and every byte
+    // test would load them again.
     const unsigned char* bytes = text_.bytes();
     const std::size_t limit = limit_;
+    std::size_t block = block_;
+    std::uint64_t lineEnds = lineEnds_;
+    std::uint64_t skipped = 0;
+    // The first CR or LF at or after `from`, or the limit.
+    const auto lineEndFrom = [&](std::size_t from) {
+        while (from < limit) {
+            const std::size_t here = from & ~std::size_t{63};
+            if (here != block) {
+                block = here;
+                lineEnds = lineEndMask(bytes, here, limit);
+            }
+            const std::uint64_t ahead = lineEnds & (~std::uint64_t{0} << (from - here));
+            if (ahead != 0) return here + static_cast<std::size_t>(__builtin_ctzll(ahead));
+            from = here + 64;
+        }
+        return limit;
+    };
+    // Past a line end found by lineEndFrom (a CR or LF, or the limit).
     const auto passLineEnd = [bytes, limit](std::size_t end) {
-        if (end < limit && bytes[end] == '\r') ++end;
-        if (end < limit && bytes[end] == '\n') ++end;
-        return end;
+        if (end >= limit) return end;
+        return bytes[end] == '\r' && end + 1 < limit && bytes[end + 1] == '\n' ? end + 2 : end + 1;
+    };
+    const auto finish = [&](std::size_t at) {
+        position_ = at;
+        block_ = block;
+        lineEnds_ = lineEnds;
+        if (passed != nullptr) *passed += skipped;
     };
     std::size_t at = position_;
     while (true) {
         if (at >= limit) {
-            position_ = start = at;
+            finish(at);
+            start = at;
             return std::nullopt;
         }
         const std::size_t codeBegin = at;
-        const std::size_t codeEnd = nextLineEnd(codeBegin);
+        const std::size_t codeEnd = lineEndFrom(codeBegin);
         at = passLineEnd(codeEnd);
         if (at >= limit) {
-            position_ = at;
+            finish(at);
             start = codeBegin;
             return std::nullopt;
         }
         const std::size_t valueBegin = at;
-        const std::size_t valueEnd = nextLineEnd(valueBegin);
+        const std::size_t valueEnd = lineEndFrom(valueBegin);
         at = passLineEnd(valueEnd);
         const auto code = codeOf(reinterpret_cast<const char*>(bytes) + codeBegin,
                                  reinterpret_cast<const char*>(bytes) + codeEnd);
         if (!code) {
-            position_ = at;
+            finish(at);
             start = codeBegin;
             return std::nullopt;
         }
         if (passed == nullptr || *code == 0) {
-            position_ = at;
+            finish(at);
             start = codeBegin;
             return GroupPair{*code, valueBegin, valueEnd};
         }
-        ++*passed;
+        ++skipped;
     }
 }
 

@@ -37,16 +37,6 @@ public:
     void moveTo(std::size_t position) { position_ = position; }
 
 private:
-    // The first CR or LF at or after `from`, or the limit.
-    std::size_t nextLineEnd(std::size_t from) {
-        const std::size_t block = from & ~std::size_t{63};
-        if (block == block_) {
-            const std::uint64_t ahead = lineEnds_ & (~std::uint64_t{0} << (from - block));
-            if (ahead != 0) return block + static_cast<std::size_t>(__builtin_ctzll(ahead));
-        }
-        return nextLineEndInLaterBlocks(from);
-    }
-    std::size_t nextLineEndInLaterBlocks(std::size_t from);
     // A pair, or with `passed` the next one of group 0.
     std::optional<GroupPair> nextPair(std::size_t& start, std::uint64_t* passed);
 

@@ -63,6 +63,25 @@ TEST(GroupPairReader, PairsWithSpacesAndAnyLineEnds) {
     EXPECT_FALSE(GroupPairReader(ScanText(std::string_view("x\n1\n"))).next());  // not a group code
 }
 
+// Group-code lines: blanks around a sign and one to nine digits.
+TEST(GroupPairReader, GroupCodeLines) {
+    const struct {
+        std::string_view line;
+        std::optional<std::int32_t> code;
+    } cases[] = {
+        {"0", 0},          {"  0", 0},       {" 10", 10},     {"100", 100},     {"1001", 1001},  {"\t8 ", 8},
+        {"12 ", 12},       {"  5  \t", 5},   {"000", 0},      {"-5", -5},       {" -12 ", -12},  {"123456789", 123456789},
+        {"-12345678", -12345678}, {"", std::nullopt}, {"  ", std::nullopt}, {"1 2", std::nullopt}, {"1-", std::nullopt},
+        {"-", std::nullopt}, {"--1", std::nullopt}, {"- 1", std::nullopt}, {"1234567890", std::nullopt},
+        {"-123456789", std::nullopt}, {"x", std::nullopt}, {"1x", std::nullopt}, {" +1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string(c.line) + "\nVALUE\n";
+        const auto pair = GroupPairReader(ScanText(text)).next();
+        EXPECT_EQ(pair ? std::optional<std::int32_t>(pair->code) : std::nullopt, c.code) << "'" << c.line << "'";
+    }
+}
+
 std::string readPairs(const std::string& text) {
     TestConversion run(text);
     readDrawingAsPairs(run.conversion);
