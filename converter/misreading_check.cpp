@@ -9,6 +9,7 @@
 
 #include "converter/dxf/pair_reader.h"
 #include "runtime/fatal_error.h"
+#include "runtime/thread_placement.h"
 
 namespace facetor {
 
@@ -18,28 +19,29 @@ std::string counted(std::uint64_t count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
-// What a reading made, as far as the check compares it.
+// An edge as far as the check compares it: its surface, its points and
+// its layer (the plane follows from the points).
+struct ComparedEdge {
+    std::uint32_t surface, from, to, layer;
+    friend bool operator==(const ComparedEdge&, const ComparedEdge&) = default;
+};
+
+// What a reading made, as far as the check compares it. Kept in the small
+// form of its own: the copy is made on the run's way, and fresh memory is
+// slow to touch on some machines.
 struct Reading {
     std::uint32_t surfaceCount = 0;
     std::vector<std::string> layers;
     std::vector<Point> points;
-    std::vector<Edge> edges;
+    std::vector<ComparedEdge> edges;
 
     explicit Reading(const Conversion& conversion)
-        : surfaceCount(conversion.model.surfaceCount), points(conversion.model.points), edges(conversion.model.edges) {
+        : surfaceCount(conversion.model.surfaceCount), points(conversion.model.points) {
         for (std::uint32_t k = 0; k < conversion.layers.size(); ++k) layers.emplace_back(conversion.layers.layerName(k));
+        edges.reserve(conversion.model.edges.size());
+        for (const Edge& edge : conversion.model.edges) edges.push_back({edge.surface, edge.from, edge.to, edge.layer});
     }
 };
-
-bool sameSurfaces(const std::vector<Edge>& a, const std::vector<Edge>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        if (a[k].surface != b[k].surface || a[k].from != b[k].from || a[k].to != b[k].to || a[k].layer != b[k].layer) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // What the reading pair by pair gives otherwise, as the warning says it.
 std::string difference(const Reading& read, const Reading& pairs) {
@@ -53,7 +55,7 @@ std::string difference(const Reading& read, const Reading& pairs) {
     }
     if (read.layers != pairs.layers) return "other layer names than the default reading";
     if (read.points != pairs.points) return "other points than the default reading";
-    if (!sameSurfaces(read.edges, pairs.edges)) return "other surfaces than the default reading";
+    if (read.edges != pairs.edges) return "other surfaces than the default reading";
     return {};
 }
 
@@ -96,6 +98,7 @@ MisreadingCheck::MisreadingCheck(ScanText input, ScanText materials, const Setti
         state_->worker = std::thread([state = state_.get(), claimed = state_->claimed] {
             if (!claimed->exchange(true)) state->readPairs();
         });
+        placeApart(state_->worker);
     } catch (const std::system_error&) {
         // No thread to be had: the reading is done when it is needed.
     }

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/thread_placement.h"
+
 namespace facetor {
 
 Parallelism machineParallelism() {
@@ -34,7 +36,7 @@ void runChunks(std::size_t chunks, const std::function<void(std::size_t)>& work)
     threads.reserve(chunks);
     std::size_t started = 1;  // chunk 0 is this thread's
     try {
-        for (; started < chunks; ++started) threads.emplace_back(run, started);
+        for (; started < chunks; ++started) placeApart(threads.emplace_back(run, started));
     } catch (const std::system_error&) {
         // No more threads to be had: this thread takes the chunks left.
     }

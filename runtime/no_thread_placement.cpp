@@ -1,0 +1,8 @@
+// Systems whose threads are left where they start.
+#include "runtime/thread_placement.h"
+
+namespace facetor {
+
+void placeApart(std::thread&) {}
+
+}  // namespace facetor
