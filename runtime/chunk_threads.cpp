@@ -18,6 +18,11 @@ Parallelism machineParallelism() {
     return parallelism;
 }
 
+Parallelism parallelismFor(std::size_t size) {
+    const Parallelism one;
+    return size / one.minChunk >= 2 ? machineParallelism() : one;
+}
+
 std::size_t chunkCount(std::size_t size, const Parallelism& parallelism) {
     return std::max<std::size_t>(
         1, std::min<std::size_t>(parallelism.threads, size / std::max<std::size_t>(parallelism.minChunk, 1)));

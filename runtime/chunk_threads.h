@@ -18,6 +18,10 @@ struct Parallelism {
 // pair of a large drawing by the processor.
 Parallelism machineParallelism();
 
+// machineParallelism where `size` bytes make two chunks at least; one
+// thread, without asking the machine, where they do not.
+Parallelism parallelismFor(std::size_t size);
+
 // How many chunks `size` bytes are split into: one at least.
 std::size_t chunkCount(std::size_t size, const Parallelism& parallelism);
 

@@ -4,7 +4,7 @@
 namespace facetor {
 
 std::unique_ptr<WordIndex> indexEntityKeywords(const ScanText& text) {
-    const Parallelism parallelism = machineParallelism();
+    const Parallelism parallelism = parallelismFor(text.size());
     if (chunkCount(text.size(), parallelism) < 2) return nullptr;
     return std::make_unique<WordIndex>(text, std::initializer_list<std::string_view>{"3DFACE", "POLYLINE"},
                                        kKeywordFollowLimit, parallelism);

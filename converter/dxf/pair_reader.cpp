@@ -73,11 +73,12 @@ public:
         // A large text drawing: the entities this pass looks at are found
         // first, a chunk of the text to a thread.
         std::optional<GroupZeroIndex> index;
-        if (!isBinaryDrawing(text_) && chunkCount(text_.size(), machineParallelism()) >= 2) {
+        const Parallelism parallelism = parallelismFor(text_.size());
+        if (!isBinaryDrawing(text_) && chunkCount(text_.size(), parallelism) >= 2) {
             index.emplace(text_, [](std::string_view name) {
                 const EntityKind kind = entityKind(name);
                 return kind != EntityKind::other && kind != EntityKind::vertex;
-            }, machineParallelism());
+            }, parallelism);
         }
         Entity entity;
         for (EntityStream stream(text_, 0, index ? &*index : nullptr); stream.next(entity, wanted);) {
