@@ -11,6 +11,7 @@
 #endif
 
 #include "runtime/group_pairs.h"
+#include "runtime/plain_text.h"
 
 namespace facetor {
 
@@ -72,9 +73,10 @@ struct ChunkPairs {
     bool pairsEnd = false;
 };
 
-void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to,
+// The pairs from `from` (a code line's start), by the reader itself, until
+// one starts at or after `to` or they end.
+void readKeptPairs(const ScanText& text, std::size_t from, std::size_t to,
                    const std::function<bool(std::string_view)>& keep, ChunkPairs& found) {
-    if (from >= to) return;
     GroupPairReader reader(text, from);
     std::uint64_t passed = 0;
     while (true) {
@@ -87,6 +89,131 @@ void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to,
         if (start >= to) return;
         if (keep(trimmedValue(text, *pair))) found.starts.push_back(start);
     }
+}
+
+#if defined(__SSE2__)
+// The bytes that the walk tells apart, a bit each, of 64 bytes.
+struct Bits {
+    std::uint64_t lineEnds;       // CR and LF
+    std::uint64_t lastOfLineEnd;  // LF, and CR without an LF after it
+    std::uint64_t blanks, digits, nonzeroDigits;
+};
+
+std::uint64_t bitsOf(__m128i a, __m128i b, __m128i c, __m128i d) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(a))) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(b))) << 16 |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(c))) << 32 |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(d))) << 48;
+}
+
+// The bits of the 64 bytes at `at`; the byte after them must exist.
+Bits bitsAt(const unsigned char* at) {
+    __m128i chunk[4];
+    for (int k = 0; k < 4; ++k) chunk[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
+    const auto marks = [&chunk](auto test) { return bitsOf(test(chunk[0]), test(chunk[1]), test(chunk[2]), test(chunk[3])); };
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), space = _mm_set1_epi8(' '),
+                  tab = _mm_set1_epi8('\t'), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+    const std::uint64_t lfs = marks([&](__m128i v) { return _mm_cmpeq_epi8(v, lf); });
+    const std::uint64_t crs = marks([&](__m128i v) { return _mm_cmpeq_epi8(v, cr); });
+    const std::uint64_t lfAfter = lfs >> 1 | static_cast<std::uint64_t>(at[64] == '\n') << 63;
+    Bits bits{};
+    bits.lineEnds = lfs | crs;
+    bits.lastOfLineEnd = lfs | (crs & ~lfAfter);
+    bits.blanks = marks([&](__m128i v) { return _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)); });
+    bits.digits = marks([&](__m128i v) {
+        const __m128i above = _mm_sub_epi8(v, zero);  // a digit is 0 to 9 after it, unsigned
+        return _mm_cmpeq_epi8(_mm_min_epu8(above, nine), above);
+    });
+    bits.nonzeroDigits = bits.digits & ~marks([&](__m128i v) { return _mm_cmpeq_epi8(v, zero); });
+    return bits;
+}
+
+// The bits of the 64 bytes at any position, from those of the aligned
+// blocks around it, each block's found once.
+class WindowBits {
+public:
+    explicit WindowBits(const unsigned char* bytes) : bytes_(bytes) {}
+
+    // At `at`, whose second block and the byte after it must exist.
+    Bits at(std::size_t at) {
+        const std::size_t block = at & ~std::size_t{63};
+        if (block != block_) {
+            low_ = block == block_ + 64 ? high_ : bitsAt(bytes_ + block);
+            high_ = bitsAt(bytes_ + block + 64);
+            block_ = block;
+        }
+        const auto shift = static_cast<unsigned>(at - block);
+        if (shift == 0) return low_;
+        const auto join = [shift](std::uint64_t low, std::uint64_t high) { return low >> shift | high << (64 - shift); };
+        return {join(low_.lineEnds, high_.lineEnds), join(low_.lastOfLineEnd, high_.lastOfLineEnd),
+                join(low_.blanks, high_.blanks), join(low_.digits, high_.digits),
+                join(low_.nonzeroDigits, high_.nonzeroDigits)};
+    }
+
+private:
+    const unsigned char* bytes_;
+    std::size_t block_ = static_cast<std::size_t>(-1) & ~std::size_t{63};
+    Bits low_{}, high_{};
+};
+
+// The bits from `bit` (below 64) up.
+std::uint64_t bitsFrom(unsigned bit) { return ~std::uint64_t{0} << bit; }
+unsigned firstOf(std::uint64_t bits) { return static_cast<unsigned>(__builtin_ctzll(bits)); }
+#endif
+
+// One chunk's kept pairs. The pairs are walked 64 bytes at a time: the
+// pairs that lie wholly in a window are told apart by its bits, where
+// their code lines are what drawings hold (blanks, then one to nine
+// digits); a code line of any other form, a pair longer than a window, and
+// the end of the text are read by the reader itself.
+void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to,
+                   const std::function<bool(std::string_view)>& keep, ChunkPairs& found) {
+    if (from >= to) return;
+    std::size_t at = from;  // where a pair starts
+#if defined(__SSE2__)
+    WindowBits windows(text.bytes());
+    while (at < to && (at & ~std::size_t{63}) + 128 < text.size()) {
+        const Bits bits = windows.at(at);
+        unsigned pair = 0;  // where the next pair starts in the window
+        while (pair < 64) {
+            const std::uint64_t codeEnds = bits.lastOfLineEnd & bitsFrom(pair);
+            if (codeEnds == 0) break;
+            const unsigned codeEnd = firstOf(codeEnds);
+            if (codeEnd == 63) break;
+            const std::uint64_t valueEnds = bits.lastOfLineEnd & bitsFrom(codeEnd + 1);
+            if (valueEnds == 0) break;
+            const unsigned valueEnd = firstOf(valueEnds);
+            // The code line's text: from the pair's start to its line end.
+            const unsigned contentEnd = firstOf(bits.lineEnds & bitsFrom(pair));
+            const std::uint64_t content = bitsFrom(pair) & ~bitsFrom(contentEnd);
+            const std::uint64_t digits = content & bits.digits;
+            const bool usual = (content & ~(bits.digits | bits.blanks)) == 0 && digits != 0 &&
+                               (content & bits.blanks & (bits.digits << 1)) == 0 && contentEnd - firstOf(digits) <= 9;
+            if (!usual) break;
+            if (at + pair >= to) return;
+            if ((digits & bits.nonzeroDigits) == 0) {  // group 0
+                const std::size_t valueBegin = at + codeEnd + 1;
+                const std::size_t valueStop = at + firstOf(bits.lineEnds & bitsFrom(codeEnd + 1));
+                if (keep(trimBlanks(text.slice(valueBegin, valueStop)))) found.starts.push_back(at + pair);
+            }
+            pair = valueEnd + 1;
+        }
+        if (pair > 0) {
+            at += pair;
+            continue;
+        }
+        // The first pair is read by the reader.
+        GroupPairReader reader(text, at);
+        const auto read = reader.next();
+        if (!read) {
+            found.pairsEnd = true;
+            return;
+        }
+        if (read->code == 0 && keep(trimmedValue(text, *read))) found.starts.push_back(at);
+        at = reader.position();
+    }
+#endif
+    if (at < to) readKeptPairs(text, at, to, keep, found);
 }
 
 }  // namespace

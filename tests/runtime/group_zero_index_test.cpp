@@ -32,8 +32,10 @@ std::vector<std::size_t> readInTurn(const ScanText& text) {
 // them in turn, where the pairs end included.
 TEST(GroupZeroIndex, AgreesWithReadingInTurn) {
     std::mt19937 random(2026);
-    const char* const codes[] = {"  0", "0", "000", "-0", " 10", "8", "  0 ", "\t0", "1 0", "", "  ", "x", "-", "1234567890"};
-    const char* const values[] = {"3DFACE", " 3dface ", "SECTION", "LINE", "0", "  0", "", "3DFACEX"};
+    const char* const codes[] = {"  0", "0", "000", "-0", " 10", "8", "  0 ", "\t0", "1 0", "", "  ", "x", "-",
+                                 "1234567890", "000000000", "0000000000", "100", " 999999999"};
+    const char* const values[] = {"3DFACE", " 3dface ", "SECTION", "LINE", "0", "  0", "", "3DFACEX",
+                                  "a value longer than the sixty-four bytes that the walk looks at at once"};
     const char* const ends[] = {"\n", "\r\n", "\r", "\r\r\n", "\n\r"};
     const auto pick = [&random](const auto& list) { return list[random() % std::size(list)]; };
     for (int round = 0; round < 4000; ++round) {
