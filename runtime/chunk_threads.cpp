@@ -18,9 +18,12 @@ Parallelism machineParallelism() {
     return parallelism;
 }
 
-Parallelism parallelismFor(std::size_t size) {
-    const Parallelism one;
-    return size / one.minChunk >= 2 ? machineParallelism() : one;
+Parallelism parallelismFor(std::size_t size, std::size_t minChunk) {
+    Parallelism parallelism;
+    parallelism.minChunk = std::max<std::size_t>(minChunk, 1);
+    if (size / parallelism.minChunk < 2) return parallelism;
+    parallelism.threads = machineParallelism().threads;
+    return parallelism;
 }
 
 std::size_t chunkCount(std::size_t size, const Parallelism& parallelism) {

@@ -18,9 +18,10 @@ struct Parallelism {
 // pair of a large drawing by the processor.
 Parallelism machineParallelism();
 
-// machineParallelism where `size` bytes make two chunks at least; one
-// thread, without asking the machine, where they do not.
-Parallelism parallelismFor(std::size_t size);
+// machineParallelism, with chunks of `minChunk` bytes at least, where
+// `size` bytes make two such chunks; one thread, without asking the
+// machine, where they do not.
+Parallelism parallelismFor(std::size_t size, std::size_t minChunk = Parallelism{}.minChunk);
 
 // How many chunks `size` bytes are split into: one at least.
 std::size_t chunkCount(std::size_t size, const Parallelism& parallelism);

@@ -71,9 +71,10 @@ public:
             }
         };
         // A large text drawing: the entities this pass looks at are found
-        // first, a chunk of the text to a thread.
+        // first, a chunk of the text to a thread. Reading every pair keeps a
+        // processor busy: a quarter of a MiB is worth a thread.
         std::optional<GroupZeroIndex> index;
-        const Parallelism parallelism = parallelismFor(text_.size());
+        const Parallelism parallelism = parallelismFor(text_.size(), std::size_t{256} << 10);
         if (!isBinaryDrawing(text_) && chunkCount(text_.size(), parallelism) >= 2) {
             index.emplace(text_, [](std::string_view name) {
                 const EntityKind kind = entityKind(name);

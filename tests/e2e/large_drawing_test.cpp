@@ -41,50 +41,49 @@ std::string lines(std::size_t bytes) {
     return text;
 }
 
-TEST(LargeDrawings, ConvertAsTheirFacesAlone) {
-    // Faces and meshes every 1.5 MB or so among 18 MB of lines, so that
-    // every chunk of the text (4 MiB or more) holds some.
-    // A block of a face and a mesh, with lines between them, placed twice.
+// The drawing of a block of a face and a mesh placed twice, of faces and
+// meshes, with `filler` bytes of lines between every two entities (none:
+// the entities alone).
+std::string drawing(std::size_t filler) {
     std::vector<std::string> drawn;
     for (int k = 0; k < 12; ++k) drawn.push_back(k % 4 == 3 ? mesh(k) : face(k));
     drawn.insert(drawn.begin() + 5, pair(0, "INSERT") + pair(8, "PLACED") + pair(2, "Part") + pair(10, "100") +
                                         pair(20, "0") + pair(30, "0"));
     drawn.push_back(pair(0, "INSERT") + pair(8, "PLACED") + pair(2, "PART") + pair(10, "0") + pair(20, "50") +
                     pair(30, "0") + pair(50, "90"));
-    const std::string block = pair(0, "BLOCK") + pair(8, "0") + pair(2, "Part") + pair(70, "0") + pair(10, "0") +
-                              pair(20, "0") + pair(30, "0");
-    std::string alone = pair(0, "SECTION") + pair(2, "BLOCKS") + block + face(40) + mesh(41) + pair(0, "ENDBLK") +
-                        pair(0, "ENDSEC");
-    std::string large = pair(0, "SECTION") + pair(2, "BLOCKS") + block + face(40) + lines(1 << 20) + mesh(41) +
-                        lines(1 << 20) + pair(0, "ENDBLK") + pair(0, "ENDSEC");
-    alone += pair(0, "SECTION") + pair(2, "ENTITIES");
-    large += pair(0, "SECTION") + pair(2, "ENTITIES");
-    for (std::size_t k = 0; k < drawn.size(); ++k) {
-        alone += drawn[k];
-        large += drawn[k];
-        large += lines(1500000 + k * 997);
-    }
-    const std::string end = pair(0, "ENDSEC") + pair(0, "EOF");
-    alone += end;
-    large += end;
+    const auto between = [filler](std::size_t k) { return filler == 0 ? std::string() : lines(filler + k * 997); };
+    std::string text = pair(0, "SECTION") + pair(2, "BLOCKS") + pair(0, "BLOCK") + pair(8, "0") + pair(2, "Part") +
+                       pair(70, "0") + pair(10, "0") + pair(20, "0") + pair(30, "0") + face(40) + between(0) +
+                       mesh(41) + between(1) + pair(0, "ENDBLK") + pair(0, "ENDSEC");
+    text += pair(0, "SECTION") + pair(2, "ENTITIES");
+    for (std::size_t k = 0; k < drawn.size(); ++k) text += drawn[k] + between(k);
+    return text + pair(0, "ENDSEC") + pair(0, "EOF");
+}
 
-    TemporaryDirectory fromAlone, fromLarge;
-    writeFile(fromAlone / "in.dxf", alone);
-    writeFile(fromLarge / "in.dxf", large);
-    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"-g"}}) {
-        std::vector<std::string> arguments = {"in.dxf", "OUT.INC"};
-        arguments.insert(arguments.end(), options.begin(), options.end());
-        const ProgramResult expected = runProgram(FACETOR_BINARY, arguments, fromAlone.path());
-        const ProgramResult found = runProgram(FACETOR_BINARY, arguments, fromLarge.path());
-        ASSERT_EQ(expected.status, 0) << expected.err;
-        EXPECT_EQ(found.status, 0) << found.err;
-        EXPECT_EQ(found.out, expected.out);
-        // Drawings this small are also read pair by pair, to warn where the
-        // two readings differ, as they do here (-g places the block).
-        if (!options.empty()) {
-            EXPECT_EQ(found.err, expected.err);
+// 18 MB of lines, so that every chunk of the text (4 MiB or more) holds
+// entities, and 1.3 MB, which the reading pair by pair splits among
+// threads also where it checks the default reading.
+TEST(LargeDrawings, ConvertAsTheirEntitiesAlone) {
+    TemporaryDirectory fromAlone;
+    writeFile(fromAlone / "in.dxf", drawing(0));
+    for (const std::size_t filler : {std::size_t{1500000}, std::size_t{100000}}) {
+        TemporaryDirectory fromLarge;
+        writeFile(fromLarge / "in.dxf", drawing(filler));
+        for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"-g"}}) {
+            std::vector<std::string> arguments = {"in.dxf", "OUT.INC"};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            const ProgramResult expected = runProgram(FACETOR_BINARY, arguments, fromAlone.path());
+            const ProgramResult found = runProgram(FACETOR_BINARY, arguments, fromLarge.path());
+            ASSERT_EQ(expected.status, 0) << expected.err;
+            EXPECT_EQ(found.status, 0) << found.err;
+            EXPECT_EQ(found.out, expected.out) << filler;
+            // Drawings up to 4 MiB are also read pair by pair, to warn where
+            // the two readings differ, as they do here (-g places the block).
+            if (!options.empty() || filler < 1000000) {
+                EXPECT_EQ(found.err, expected.err) << filler;
+            }
+            EXPECT_EQ(readFile(fromLarge / "OUT.INC"), readFile(fromAlone / "OUT.INC")) << filler;
         }
-        EXPECT_EQ(readFile(fromLarge / "OUT.INC"), readFile(fromAlone / "OUT.INC"));
     }
 }
 
