@@ -1,0 +1,33 @@
+// The group-0 pairs of a fuzzed text found a few bytes to a thread agree
+// with one reader's from the start: the first byte chooses the threads and
+// the chunk size.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "runtime/group_pairs.h"
+#include "runtime/group_zero_index.h"
+#include "runtime/plain_text.h"
+
+namespace {
+
+bool kept(std::string_view name) { return !name.empty() && (name[0] == 'S' || name[0] == '3'); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace facetor;
+    if (size == 0) return 0;
+    const Parallelism parallelism{1u + data[0] % 4u, 1u + data[0] / 4u};
+    const ScanText text(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    std::vector<std::size_t> inTurn;
+    GroupPairReader reader(text);
+    std::uint64_t passed = 0;
+    std::size_t start = 0;
+    while (const auto pair = reader.nextOfGroupZero(start, passed)) {
+        if (kept(trimmedValue(text, *pair))) inTurn.push_back(start);
+    }
+    if (GroupZeroIndex(text, kept, parallelism).starts() != inTurn) std::abort();
+    return 0;
+}
