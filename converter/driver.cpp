@@ -214,14 +214,17 @@ public:
             return;
         }
 
-        Conversion conversion(console_, inputText, materials.text(), settings.reduce ? kReducible : kObjectFormat);
+        const Capacity capacity = settings.reduce ? kReducible : kObjectFormat;
+        // The check's reading starts first, so that it is done when the run
+        // asks for it.
+        std::optional<MisreadingCheck> check;
+        if (reader_ == Reader::drawing && inputText.size() <= kMostCheckedDrawing && !isBinaryDrawing(inputText)) {
+            check.emplace(inputText, materials.text(), settings, capacity);
+        }
+        Conversion conversion(console_, inputText, materials.text(), capacity);
         conversion.settings = settings;
         console_.print(kBanner);
         console_.print(kLayerHeading);
-        std::optional<MisreadingCheck> check;
-        if (reader_ == Reader::drawing && inputText.size() <= kMostCheckedDrawing && !isBinaryDrawing(inputText)) {
-            check.emplace(inputText, materials.text(), settings, conversion.model.capacity());
-        }
         try {
             readModel(conversion);
         } catch (const FatalError&) {
