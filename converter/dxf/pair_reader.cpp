@@ -223,8 +223,18 @@ private:
     void drawFace(const Entity& entity, const Placement* placement, InheritedLayer inherited) {
         const std::uint32_t layer = layerOf(entity, inherited);
         if (conversion_.skipsLayer(layer)) return;
+        // The first pair of each corner group (10 to 13, 20 to 23, 30 to 33),
+        // found in one pass over the face's pairs.
+        std::array<std::array<const DrawingPair*, 3>, 4> groups{};
+        for (const DrawingPair& pair : entity.pairs) {
+            const std::int32_t axis = pair.code / 10 - 1, corner = pair.code % 10;
+            if (pair.code >= 10 && pair.code <= 33 && corner <= 3) {
+                const DrawingPair*& group = groups[static_cast<std::size_t>(corner)][static_cast<std::size_t>(axis)];
+                if (group == nullptr) group = &pair;
+            }
+        }
         std::array<std::uint32_t, 4> corners{};
-        for (std::int32_t k = 0; k < 4; ++k) corners[static_cast<std::size_t>(k)] = pointOf(entity, 10 + k, placement);
+        for (std::size_t k = 0; k < 4; ++k) corners[k] = pointOf(groups[k], placement);
         recordFace(conversion_, corners, layer);
     }
 
