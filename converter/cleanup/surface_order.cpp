@@ -15,6 +15,7 @@
 // ring's head, whose head steps on by one for every surface of a greater key
 // that follows.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -110,8 +111,9 @@ void placeEqualKeys(const std::uint32_t* places, std::uint32_t n, const PlaceCou
         ring[slot] = places[j];
         free.remove(slot);
     }
-    order.insert(order.end(), ring.begin() + head, ring.end());
-    order.insert(order.end(), ring.begin(), ring.begin() + head);
+    const auto headAt = ring.begin() + static_cast<std::ptrdiff_t>(head);
+    order.insert(order.end(), headAt, ring.end());
+    order.insert(order.end(), ring.begin(), headAt);
 }
 
 }  // namespace
