@@ -109,7 +109,7 @@ std::uint64_t bitsOf(__m128i a, __m128i b, __m128i c, __m128i d) {
 // The bits of the 64 bytes at `at`; the byte after them must exist.
 Bits bitsAt(const unsigned char* at) {
     __m128i chunk[4];
-    for (int k = 0; k < 4; ++k) chunk[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
+    for (std::size_t k = 0; k < 4; ++k) chunk[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
     const auto marks = [&chunk](auto test) { return bitsOf(test(chunk[0]), test(chunk[1]), test(chunk[2]), test(chunk[3])); };
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), space = _mm_set1_epi8(' '),
                   tab = _mm_set1_epi8('\t'), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);

@@ -67,8 +67,8 @@ public:
     }
     // The place where the count reaches rank + 1 (each count 0 or 1).
     std::uint32_t placeOfRank(std::uint32_t rank) const {
-        std::uint32_t place = 0;
-        std::uint32_t step = 1;
+        std::size_t place = 0;
+        std::size_t step = 1;
         while (step * 2 < tree_.size()) step *= 2;
         for (; step > 0; step /= 2) {
             if (place + step < tree_.size() && tree_[place + step] <= rank) {
@@ -76,7 +76,7 @@ public:
                 rank -= tree_[place];
             }
         }
-        return place;
+        return static_cast<std::uint32_t>(place);
     }
 
 private:
@@ -130,7 +130,10 @@ bool sortSurfaces(ModelStore& model, bool sortBySurfaceNormal) {
     std::vector<std::uint32_t> byKey(count);
     std::iota(byKey.begin(), byKey.end(), 0u);
     std::sort(byKey.begin(), byKey.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-        return keys[b] < keys[a] || (keys[a] == keys[b] && a < b);
+        const SortKey& first = keys[a];
+        const SortKey& second = keys[b];
+        if (first == second) return a < b;
+        return second < first;
     });
 
     std::vector<std::uint32_t> surfaceOrder;

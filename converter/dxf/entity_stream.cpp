@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <iterator>
 
 #include "runtime/plain_text.h"
 
@@ -30,15 +29,18 @@ constexpr Named kKinds[] = {
 
 // For each first letter, the names that begin with it, a bit each: most
 // entities of a drawing are of other kinds, and are told so by one look.
-constexpr std::array<std::uint32_t, 256> kNamesByFirstLetter = [] {
+constexpr std::array<std::uint32_t, 256> namesByFirstLetter() {
     std::array<std::uint32_t, 256> table{};
-    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
-        const auto first = static_cast<unsigned char>(kKinds[k].name[0]);
-        table[first] |= std::uint32_t{1} << k;
-        if (first >= 'A' && first <= 'Z') table[first + ('a' - 'A')] |= std::uint32_t{1} << k;
+    std::uint32_t bit = 1;
+    for (const Named& known : kKinds) {
+        const auto first = static_cast<unsigned char>(known.name[0]);
+        table[first] |= bit;
+        if (first >= 'A' && first <= 'Z') table[first + ('a' - 'A')] |= bit;
+        bit <<= 1;
     }
     return table;
-}();
+}
+constexpr std::array<std::uint32_t, 256> kNamesByFirstLetter = namesByFirstLetter();
 
 }  // namespace
 
