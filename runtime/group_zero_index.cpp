@@ -1,6 +1,7 @@
 // Two passes, each a chunk of the text to a thread: the line ends of each
-// chunk counted, then each chunk's pairs read from its first group-code
-// line by the same reader as a reading from the start.
+// chunk counted, then each chunk's pairs walked from its first group-code
+// line, by the bits of 64 bytes at a time where its code lines are the
+// usual ones and by the reader of a reading from the start elsewhere.
 #include "runtime/group_zero_index.h"
 
 #include <algorithm>
