@@ -72,10 +72,13 @@ public:
         };
         // A large text drawing: the entities this pass looks at are found
         // first, a chunk of the text to a thread. Reading every pair keeps a
-        // processor busy: a quarter of a MiB is worth a thread.
+        // processor busy: a quarter of a MiB is worth a thread. Below a MiB
+        // the index costs more than it saves where most entities are wanted
+        // (a drawing of faces alone): this thread walks its own chunk first.
         std::optional<GroupZeroIndex> index;
         const Parallelism parallelism = parallelismFor(text_.size(), std::size_t{256} << 10);
-        if (!isBinaryDrawing(text_) && chunkCount(text_.size(), parallelism) >= 2) {
+        if (!isBinaryDrawing(text_) && text_.size() >= (std::size_t{1} << 20) &&
+            chunkCount(text_.size(), parallelism) >= 2) {
             index.emplace(text_, [](std::string_view name) {
                 const EntityKind kind = entityKind(name);
                 return kind != EntityKind::other && kind != EntityKind::vertex;
