@@ -31,6 +31,10 @@ std::size_t chunkCount(std::size_t size, const Parallelism& parallelism) {
         1, std::min<std::size_t>(parallelism.threads, size / std::max<std::size_t>(parallelism.minChunk, 1)));
 }
 
+Chunk chunkOf(std::size_t size, std::size_t chunks, std::size_t k) {
+    return {size / chunks * k, k + 1 == chunks ? size : size / chunks * (k + 1)};
+}
+
 void runChunks(std::size_t chunks, const std::function<void(std::size_t)>& work) {
     std::vector<std::exception_ptr> failures(chunks);
     const auto run = [&](std::size_t k) noexcept {

@@ -26,6 +26,13 @@ Parallelism parallelismFor(std::size_t size, std::size_t minChunk = Parallelism{
 // How many chunks `size` bytes are split into: one at least.
 std::size_t chunkCount(std::size_t size, const Parallelism& parallelism);
 
+// Chunk k of `chunks` equal chunks of [0, size), the last taking what the
+// division leaves.
+struct Chunk {
+    std::size_t begin, end;
+};
+Chunk chunkOf(std::size_t size, std::size_t chunks, std::size_t k);
+
 // Runs work(k) for every k below `chunks`, on threads of their own where
 // they can be had (chunk 0, and the chunks no thread was had for, on this
 // one), and waits for all of them. The first chunk's failure, in chunk

@@ -102,25 +102,26 @@ std::optional<GroupPair> GroupPairReader::nextPair(std::size_t& start, std::uint
         if (end >= limit) return end;
         return bytes[end] == '\r' && end + 1 < limit && bytes[end + 1] == '\n' ? end + 2 : end + 1;
     };
-    const auto finish = [&](std::size_t at) {
+    // Keeps where the reading stands; `pairStart` is where the pair given
+    // starts, or where the pairs end.
+    const auto finish = [&](std::size_t at, std::size_t pairStart) {
         position_ = at;
         block_ = block;
         lineEnds_ = lineEnds;
         if (passed != nullptr) *passed += skipped;
+        start = pairStart;
     };
     std::size_t at = position_;
     while (true) {
         if (at >= limit) {
-            finish(at);
-            start = at;
+            finish(at, at);
             return std::nullopt;
         }
         const std::size_t codeBegin = at;
         const std::size_t codeEnd = lineEndFrom(codeBegin);
         at = passLineEnd(codeEnd);
         if (at >= limit) {
-            finish(at);
-            start = codeBegin;
+            finish(at, codeBegin);
             return std::nullopt;
         }
         const std::size_t valueBegin = at;
@@ -129,13 +130,11 @@ std::optional<GroupPair> GroupPairReader::nextPair(std::size_t& start, std::uint
         const auto code = codeOf(reinterpret_cast<const char*>(bytes) + codeBegin,
                                  reinterpret_cast<const char*>(bytes) + codeEnd);
         if (!code) {
-            finish(at);
-            start = codeBegin;
+            finish(at, codeBegin);
             return std::nullopt;
         }
         if (passed == nullptr || *code == 0) {
-            finish(at);
-            start = codeBegin;
+            finish(at, codeBegin);
             return GroupPair{*code, valueBegin, valueEnd};
         }
         ++skipped;

@@ -224,17 +224,18 @@ GroupZeroIndex::GroupZeroIndex(const ScanText& text, const std::function<bool(st
     const std::size_t size = text.size();
     const unsigned char* bytes = text.bytes();
     const std::size_t chunks = chunkCount(size, parallelism);
-    const auto chunkBegin = [&](std::size_t k) { return size / chunks * k; };
-    const auto chunkEnd = [&](std::size_t k) { return k + 1 == chunks ? size : chunkBegin(k + 1); };
 
     std::vector<std::size_t> lineEnds(chunks);
-    runChunks(chunks, [&](std::size_t k) { lineEnds[k] = countLineEnds(bytes, chunkBegin(k), chunkEnd(k), size); });
+    runChunks(chunks, [&](std::size_t k) {
+        const Chunk part = chunkOf(size, chunks, k);
+        lineEnds[k] = countLineEnds(bytes, part.begin, part.end, size);
+    });
     std::vector<ChunkPairs> found(chunks);
     runChunks(chunks, [&](std::size_t k) {
         std::size_t before = 0;
         for (std::size_t j = 0; j < k; ++j) before += lineEnds[j];
-        const std::size_t first = firstCodeLine(bytes, chunkBegin(k), chunkEnd(k), size, before);
-        findKeptPairs(text, first, chunkEnd(k), keep, found[k]);
+        const Chunk part = chunkOf(size, chunks, k);
+        findKeptPairs(text, firstCodeLine(bytes, part.begin, part.end, size, before), part.end, keep, found[k]);
     });
     for (const ChunkPairs& chunk : found) {
         starts_.insert(starts_.end(), chunk.starts.begin(), chunk.starts.end());

@@ -33,9 +33,8 @@ WordIndex::WordIndex(const ScanText& text, std::initializer_list<std::string_vie
     }
     runChunks(chunks, [&](std::size_t chunk) {
         for (std::size_t w = 0; w < words_.size(); ++w) {
-            const std::size_t limit = words_[w].limit;
-            findMatches(text, words_[w].word, followLimit, limit / chunks * chunk,
-                        chunk + 1 == chunks ? limit : limit / chunks * (chunk + 1), found[chunk][w]);
+            const Chunk part = chunkOf(words_[w].limit, chunks, chunk);
+            findMatches(text, words_[w].word, followLimit, part.begin, part.end, found[chunk][w]);
         }
     });
     for (std::size_t w = 0; w < words_.size(); ++w) {

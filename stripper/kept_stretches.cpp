@@ -89,7 +89,8 @@ std::vector<Face> indexFaces(const ScanText& text, std::size_t limit, const Para
     const std::size_t chunks = chunkCount(limit, parallelism);
     std::vector<std::vector<Face>> found(chunks);
     runChunks(chunks, [&](std::size_t k) {
-        findFaces(text, limit / chunks * k, k + 1 == chunks ? limit : limit / chunks * (k + 1), found[k]);
+        const Chunk part = chunkOf(limit, chunks, k);
+        findFaces(text, part.begin, part.end, found[k]);
     });
     std::vector<Face> faces = std::move(found[0]);
     for (std::size_t k = 1; k < chunks; ++k) faces.insert(faces.end(), found[k].begin(), found[k].end());
