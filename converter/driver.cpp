@@ -99,6 +99,21 @@ std::int32_t integerOption(const CommandTail& tail, char letter) {
     return value ? static_cast<std::int32_t>(parseInteger(ScanText(*value), 0)) : 0;
 }
 
+// -f's value; -1 where it is not 1 to 32,767 output units, the most a
+// 16-bit coordinate can span from the origin. Digits alone are taken at
+// their value, however many; other text as the whole numbers of the other
+// options are read. No value at all leaves the scale to -s.
+std::int32_t fitSizeOf(const std::string& text) {
+    if (text.empty()) return 0;
+    std::uint64_t value = 0;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        for (const char c : text) value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'), 1u << 20);
+    } else {
+        value = parseInteger(ScanText(text), 0);
+    }
+    return value >= 1 && value <= 0x7FFF ? static_cast<std::int32_t>(value) : -1;
+}
+
 }  // namespace
 
 bool isPlgInput(std::string_view inputName) {
@@ -129,7 +144,7 @@ Settings readSettings(const CommandTail& tail) {
     settings.meshUpAxis = tail.getOptionValue('a').value_or("");
     settings.reduce = tail.hasOption('r');
     if (const auto target = tail.getOptionValue('r')) settings.reduceTo = parseInteger(ScanText(*target), 0);
-    if (const auto size = tail.getOptionValue('f')) settings.fitSize = static_cast<std::int32_t>(parseInteger(ScanText(*size), 0) & 0x7FFFu);
+    if (const auto size = tail.getOptionValue('f')) settings.fitSize = fitSizeOf(*size);
     return settings;
 }
 
@@ -186,6 +201,11 @@ public:
         }
 
         Settings settings = readSettings(tail_);
+        if (settings.fitSize < 0) {
+            warnings_ += "facetor: -f" + tail_.getOptionValue('f').value_or("") +
+                         " is out of range: -f sizes the model's largest extent from 1 to 32767 output units\n";
+            fail(messages::kFitOutOfRange);
+        }
         if (settings.fitSize != 0 && tail_.getOptionValue('s')) fail(messages::kScaleTwice);
         const bool plg = isPlgInput(*inputName);
         const bool mesh = !plg && libraries_.meshes != nullptr && libraries_.meshes->readsName(*inputName);
@@ -260,7 +280,13 @@ public:
 
     // After a capacity message: what would have fitted the model.
     void adviseOnCapacity() {
-        if (readSettings(tail_).reduce) return;
+        if (readSettings(tail_).reduce || info_) {
+            if (reader_ == Reader::mesh) return;  // the mesh reader said what the model needs
+            warnings_ += "facetor: the model is larger than -r and --info read: at most " +
+                         withCommas(kReducible.points - 1) + " points, " + withCommas(kReducible.surfaces) +
+                         " surfaces and " + withCommas(kReducible.edges) + " edges\n";
+            return;
+        }
         warnings_ += "facetor: the object format holds 2,999 points, 3,000 surfaces and 4,000 edges; "
                      "-r reduces the model until it fits\n";
     }

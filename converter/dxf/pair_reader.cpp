@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "converter/dxf/block_placement.h"
@@ -30,9 +31,14 @@ enum class Pass { faces, meshes };
 // Inserts inside blocks may nest this deep; deeper is taken for a block
 // that places itself by way of others.
 constexpr int kDeepestInsert = 16;
-// The pairs that placing blocks may read in all (an array insert of a
-// large block could otherwise run for hours): about a second's reading.
+// What placing blocks may cost in all (an array insert of a large block,
+// or of thousands of empty ones, could otherwise run for hours): about a
+// second's reading, counted in pairs. Every pair read counts, a long value
+// counts a pair for every kBytesPerPair bytes, and every copy placed counts
+// kPlacementCost however little its block holds.
 constexpr std::uint64_t kMostPlacedPairs = std::uint64_t{1} << 26;
+constexpr std::uint64_t kBytesPerPair = 16;
+constexpr std::uint64_t kPlacementCost = 8;
 
 std::string foldedName(std::string_view name) {
     std::string folded(name);
@@ -44,6 +50,9 @@ struct Block {
     std::string name;
     std::size_t contents;  // where its first entity starts
     Vector3 base;
+    std::vector<std::string> inserts;  // the blocks its INSERTs place, case folded
+    // Known to place only defined blocks, however deep (found once, kept).
+    mutable bool placeable = false;
 };
 
 // The layer an entity is drawn on: its own, or where that is "0" and a
@@ -59,6 +68,7 @@ public:
         std::vector<std::size_t> waiting;           // inserts met before their block's definition
         enum class Section { none, entities, blocks, other } section = Section::none;
         bool insideBlock = false;
+        Block* defining = nullptr;  // the block whose entities are being passed, if its first definition
         const auto wanted = [](const Entity& entity) {
             switch (entity.kind) {
                 case EntityKind::section:
@@ -99,13 +109,17 @@ public:
                 continue;
             }
             if (entity.kind == EntityKind::block) {
-                defineBlock(entity, stream.nextStart());
+                defining = defineBlock(entity, stream.nextStart());
                 insideBlock = true;
                 continue;
             }
             if (entity.kind == EntityKind::endBlock) {
                 insideBlock = false;
+                defining = nullptr;
                 continue;
+            }
+            if (insideBlock && defining != nullptr && entity.kind == EntityKind::insert) {
+                defining->inserts.push_back(foldedName(nameOf(entity)));
             }
             if (insideBlock || section == Section::blocks || section == Section::other || inPaperSpace(entity)) {
                 continue;
@@ -116,7 +130,9 @@ public:
                 meshesAndInserts.push_back(entity.offset);
             } else if (entity.kind == EntityKind::insert) {
                 meshesAndInserts.push_back(entity.offset);
-                if (findBlock(entity)) {
+                // Placed at once where every block it reaches is defined by
+                // now; otherwise once the whole drawing has been walked.
+                if (const Block* block = findBlock(entity); block != nullptr && isPlaceable(*block)) {
                     drawInsert(entity, Pass::faces, nullptr, std::nullopt, 0);
                 } else {
                     waiting.push_back(entity.offset);
@@ -164,11 +180,32 @@ private:
         return std::string(name) + " at " + describePlace(text_, offset);
     }
 
-    void defineBlock(const Entity& block, std::size_t contents) {
+    Block* defineBlock(const Entity& block, std::size_t contents) {
         std::string key = foldedName(nameOf(block));
-        if (blocks_.contains(key)) return;  // the first definition of a name holds
-        blocks_.emplace(key, Block{std::string(nameOf(block)), contents,
-                                   {number(block, 10, 0), number(block, 20, 0), number(block, 30, 0)}});
+        if (blocks_.contains(key)) return nullptr;  // the first definition of a name holds
+        Block defined{std::string(nameOf(block)), contents,
+                      {number(block, 10, 0), number(block, 20, 0), number(block, 30, 0)}, {}};
+        return &blocks_.emplace(key, std::move(defined)).first->second;
+    }
+
+    // Whether every block that `block` places, however deep, is defined so
+    // far. A block that places itself counts as placeable: placing it says
+    // what is wrong.
+    bool isPlaceable(const Block& block) const {
+        std::unordered_set<const Block*> visited;
+        std::vector<const Block*> pending{&block};
+        while (!pending.empty()) {
+            const Block* next = pending.back();
+            pending.pop_back();
+            if (next->placeable || !visited.insert(next).second) continue;
+            for (const std::string& name : next->inserts) {
+                const auto found = blocks_.find(name);
+                if (found == blocks_.end()) return false;
+                pending.push_back(&found->second);
+            }
+        }
+        for (const Block* known : visited) known->placeable = true;
+        return true;
     }
 
     const Block* findBlock(const Entity& insert) const {
@@ -514,15 +551,14 @@ private:
                    (pass == Pass::faces ? next.kind == EntityKind::face
                                         : next.kind == EntityKind::polyline || next.kind == EntityKind::mesh);
         };
+        charge(kPlacementCost, insert);
         bool more = stream.next(entity, wanted);
-        std::uint64_t counted = 0;
+        std::uint64_t countedPairs = 0, countedBytes = 0;
         while (more) {
-            placedPairs_ += stream.pairsRead() - counted;
-            counted = stream.pairsRead();
-            if (placedPairs_ > kMostPlacedPairs) {
-                throw BadDrawing(where(insert) + ": the blocks placed come to more than " +
-                                 withCommas(static_cast<std::size_t>(kMostPlacedPairs)) + " group pairs");
-            }
+            const std::uint64_t bytes = stream.nextStart() - block.contents;
+            charge(stream.pairsRead() - countedPairs + (bytes - countedBytes) / kBytesPerPair, insert);
+            countedPairs = stream.pairsRead();
+            countedBytes = bytes - (bytes - countedBytes) % kBytesPerPair;
             if (entity.kind == EntityKind::endBlock || entity.kind == EntityKind::block ||
                 entity.kind == EntityKind::endSection) {
                 return;
@@ -540,6 +576,17 @@ private:
                 drawInsert(entity, pass, &placement, layer, depth);
             }
             more = stream.next(entity, wanted);
+        }
+    }
+
+    // Adds to what placing blocks has cost; past the limit the drawing is
+    // refused.
+    void charge(std::uint64_t cost, const Entity& insert) {
+        placedPairs_ += cost;
+        if (placedPairs_ > kMostPlacedPairs) {
+            throw BadDrawing(where(insert) + ": the blocks placed come to more than " +
+                             withCommas(static_cast<std::size_t>(kMostPlacedPairs)) +
+                             " group pairs' reading (every copy placed counts, and every 16 bytes of a long value)");
         }
     }
 

@@ -33,19 +33,43 @@ bool inTriangle(const Point& p, const Point& a, const Point& b, const Point& c, 
 // Ear clipping along the polygon's normal. Where no ear is left (a
 // polygon that crosses itself, or corners that the grid has put on one
 // line) the next corner is cut off all the same, so that the split ends.
+//
+// Each corner's count of the other corners inside or on its triangle is
+// worked out when it is first looked at and then kept up to date: a corner
+// cut off leaves every count it was in, and only its two neighbours get a
+// new triangle. So a miss costs nothing and a cut one pass over the ring,
+// O(n^2) in all where looking again at every miss would be O(n^3).
 std::vector<std::vector<std::uint32_t>> splitIntoTriangles(std::span<const Point> points, std::vector<std::uint32_t> ring,
                                                            const GridVector& normal) {
+    constexpr std::int64_t kUnknown = -1;
+    std::vector<std::int64_t> inside(ring.size(), kUnknown);
+    struct Corners {
+        std::uint32_t a, b, c;
+    };
+    const auto triangleAt = [&ring](std::size_t k) {
+        const std::size_t n = ring.size();
+        return Corners{ring[(k + n - 1) % n], ring[k], ring[(k + 1) % n]};
+    };
+    // Whether ring entry p counts against the triangle t.
+    const auto blocks = [&points, &normal](std::uint32_t p, const Corners& t) {
+        return p != t.a && p != t.b && p != t.c && inTriangle(points[p], points[t.a], points[t.b], points[t.c], normal);
+    };
+    const auto countInside = [&](std::size_t k) {
+        const Corners t = triangleAt(k);
+        return static_cast<std::int64_t>(std::count_if(ring.begin(), ring.end(), [&](std::uint32_t p) { return blocks(p, t); }));
+    };
+
     std::vector<std::vector<std::uint32_t>> triangles;
     std::size_t misses = 0;
     for (std::size_t k = 0; ring.size() > 3;) {
         const std::size_t n = ring.size();
         k %= n;
-        const std::uint32_t a = ring[(k + n - 1) % n], b = ring[k], c = ring[(k + 1) % n];
+        const Corners t = triangleAt(k);
         // A straight or doubled-back corner is an ear of no area.
-        bool ear = turnAt(points, ring, k, normal) >= 0 || misses >= n;
-        for (std::size_t j = 0; ear && misses < n && j < n; ++j) {
-            const std::uint32_t p = ring[j];
-            if (p != a && p != b && p != c && inTriangle(points[p], points[a], points[b], points[c], normal)) ear = false;
+        bool ear = misses >= n;
+        if (!ear && turnAt(points, ring, k, normal) >= 0) {
+            if (inside[k] == kUnknown) inside[k] = countInside(k);
+            ear = inside[k] == 0;
         }
         if (!ear) {
             ++misses;
@@ -53,8 +77,16 @@ std::vector<std::vector<std::uint32_t>> splitIntoTriangles(std::span<const Point
             continue;
         }
         misses = 0;
-        if (!isZero(cross(difference(points[b], points[a]), difference(points[c], points[a])))) triangles.push_back({a, b, c});
+        if (!isZero(cross(difference(points[t.b], points[t.a]), difference(points[t.c], points[t.a])))) {
+            triangles.push_back({t.a, t.b, t.c});
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            if (inside[j] != kUnknown && j != k && blocks(t.b, triangleAt(j))) --inside[j];
+        }
         ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(k));
+        inside.erase(inside.begin() + static_cast<std::ptrdiff_t>(k));
+        inside[(k + n - 2) % (n - 1)] = kUnknown;  // the corner before, and the one after
+        inside[k % (n - 1)] = kUnknown;
     }
     if (!isZero(cross(difference(points[ring[1]], points[ring[0]]), difference(points[ring[2]], points[ring[0]])))) {
         triangles.push_back(ring);

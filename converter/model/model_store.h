@@ -27,8 +27,8 @@ struct Capacity {
 };
 inline constexpr Capacity kObjectFormat{kMaxPoints, kMaxEdges, kMaxSurfaces};
 // A model read to be reduced (-r): any model that fits in memory, up to
-// this many (about 700 MiB at most).
-inline constexpr Capacity kReducible{8u << 20, 16u << 20, 8u << 20};
+// this many (about 1 GiB at most while it is read and reduced).
+inline constexpr Capacity kReducible{4u << 20, 8u << 20, 2u << 20};
 
 struct Point {
     std::int32_t x = 0, y = 0, z = 0;

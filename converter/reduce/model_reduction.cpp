@@ -136,6 +136,19 @@ std::vector<Ring> joinPairs(const std::vector<Point>& points, const std::vector<
     return rings;
 }
 
+// Whether every layer that had triangles still has some: a layer that
+// simplifies away (all its triangles flat on the grid, say) leaves a
+// result that is no longer the model.
+bool keepsEveryLayer(const std::vector<LayerTriangles>& layers) {
+    return std::all_of(layers.begin(), layers.end(), [](const LayerTriangles& layer) { return !layer.indices.empty(); });
+}
+
+std::size_t triangleCount(const std::vector<LayerTriangles>& layers) {
+    std::size_t triangles = 0;
+    for (const LayerTriangles& layer : layers) triangles += layer.indices.size() / 3;
+    return triangles;
+}
+
 ModelCounts countRings(const std::vector<Ring>& rings, const std::vector<Ring>& kept, std::size_t pointSlots) {
     std::vector<bool> used(pointSlots, false);
     ModelCounts counts;
@@ -192,11 +205,17 @@ ReduceResult MeshoptReducer::reduce(ModelStore& model, std::uint32_t maxSurfaces
     for (const Point& p : points) positions.insert(positions.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
 
     Split split = splitModel(model);
-    std::size_t triangles = 0;
-    for (const LayerTriangles& layer : split.layers) triangles += layer.indices.size() / 3;
+    const std::size_t triangles = triangleCount(split.layers);
     float firstError = 0;
     if (triangles > kSearchTriangles) {
         firstError = simplifyLayers(points, positions, split.layers, static_cast<double>(kSearchTriangles) / static_cast<double>(triangles), false);
+        // Where the careful simplifier cannot get near (a model of separate
+        // pieces, whose borders it keeps), the sloppy one brings it down, so
+        // that the search never works on the whole model.
+        if (const std::size_t left = triangleCount(split.layers); left > 2 * kSearchTriangles) {
+            firstError += simplifyLayers(points, positions, split.layers,
+                                         static_cast<double>(kSearchTriangles) / static_cast<double>(left), true);
+        }
     }
 
     // The largest amount that fits, halving the interval each step; the
@@ -210,7 +229,7 @@ ReduceResult MeshoptReducer::reduce(ModelStore& model, std::uint32_t maxSurfaces
             std::vector<LayerTriangles> layers = split.layers;
             const float error = step == 0 ? 0 : simplifyLayers(points, positions, layers, factor, sloppy);
             std::vector<Ring> rings = joinPairs(points, layers);
-            if (fitsObjectFormat(countRings(rings, split.kept, points.size()), maxSurfaces)) {
+            if (keepsEveryLayer(layers) && fitsObjectFormat(countRings(rings, split.kept, points.size()), maxSurfaces)) {
                 fitting = factor;
                 best = std::move(rings);
                 bestError = error;

@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 namespace facetor::testing {
 
@@ -63,9 +66,25 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     }
     if (options.whileRunning) options.whileRunning(child);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-    }
     ProgramResult result;
+    if (options.timeoutSeconds == 0) {
+        while (::waitpid(child, &status, 0) < 0) {
+        }
+    } else {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+        for (;;) {
+            const pid_t done = ::waitpid(child, &status, WNOHANG);
+            if (done == child) break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::kill(child, SIGKILL);
+                while (::waitpid(child, &status, 0) < 0) {
+                }
+                result.timedOut = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.out = readFile(outPath);

@@ -16,6 +16,7 @@ namespace facetor::testing {
 struct ProgramResult {
     int status = -1;  // exit status, or -1 if the program did not exit normally
     int signal = 0;   // the signal that ended it, if one did
+    bool timedOut = false;  // killed after RunOptions::timeoutSeconds
     std::string out;
     std::string err;
 };
@@ -25,6 +26,10 @@ struct RunOptions {
     std::vector<std::pair<int, rlim_t>> limits;
     // Called with the program's process id while it runs, before the wait.
     std::function<void(pid_t)> whileRunning;
+    // Where not 0, a program still running after this many seconds is
+    // killed (SIGKILL) and reported as timed out: a hang fails its test
+    // instead of stopping the suite.
+    unsigned timeoutSeconds = 0;
 };
 
 // Runs `program` with `arguments` in `directory`, with no standard input.

@@ -1,0 +1,195 @@
+// Inputs made to cost as much as they can: block placements that multiply,
+// values that are read again and again, models that reduce to nothing,
+// options out of range. Each run must end by exit, quickly, with its
+// message, and a failed run keeps the old output. A run that hangs is
+// killed by the test driver and fails its case.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FACETOR_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FACETOR_UNDER_SANITIZER 1
+#endif
+#endif
+
+namespace facetor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = fs::path(FACETOR_SOURCE_DIR) / "examples";
+
+// Seconds after which a run counts as hung: far above what the slowest
+// refusal takes (about a second), under the sanitizers too.
+constexpr unsigned kHung = 120;
+
+struct Pair {
+    int code;
+    std::string value;
+};
+
+std::string drawing(const std::vector<Pair>& pairs) {
+    std::string text;
+    for (const Pair& pair : pairs) text += std::to_string(pair.code) + "\n" + pair.value + "\n";
+    return text;
+}
+
+std::vector<Pair> operator+(std::vector<Pair> a, const std::vector<Pair>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<Pair> kFace = {{0, "3DFACE"}, {8, "A"},  {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"},
+                                 {31, "0"},     {12, "1"}, {22, "1"}, {32, "0"}, {13, "0"}, {23, "1"}, {33, "0"}};
+
+std::vector<Pair> arrayInsert(const std::string& block, int columns, int rows, const std::string& spacing) {
+    return {{0, "INSERT"},
+            {2, block},
+            {70, std::to_string(columns)},
+            {71, std::to_string(rows)},
+            {44, spacing},
+            {45, spacing}};
+}
+
+const std::vector<Pair> kEntities = {{0, "SECTION"}, {2, "ENTITIES"}};
+const std::vector<Pair> kBlocks = {{0, "SECTION"}, {2, "BLOCKS"}};
+const std::vector<Pair> kEnd = {{0, "ENDSEC"}};
+
+std::vector<Pair> blockStart(const std::string& name) {
+    return {{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"}, {30, "0"}};
+}
+
+ProgramResult convert(const TemporaryDirectory& run, const std::vector<std::string>& arguments) {
+    RunOptions options;
+    options.timeoutSeconds = kHung;
+    return runProgram(FACETOR_BINARY, arguments, run.path(), options);
+}
+
+// Placements that multiply are refused within the budget of about a
+// second's reading, whatever the placed block holds; without -g the check
+// that reads the drawing pair by pair stops at the same budget, so the run
+// ends with its result.
+TEST(Placements, EveryCopyAndEveryByteCountsAgainstTheBudget) {
+    const struct {
+        const char* what;
+        std::string drawing;
+    } cases[] = {
+        {"an empty block at the end of the file, 46,340 x 46,340 times",
+         drawing(kEntities + kFace + arrayInsert("B", 46340, 46340, "1") + kEnd + kBlocks + blockStart("B"))},
+        {"a block of ENDBLK alone, 32,767 x 32,767 times",
+         drawing(kBlocks + blockStart("B") + std::vector<Pair>{{0, "ENDBLK"}} + kEnd + kEntities + kFace +
+                 arrayInsert("B", 32767, 32767, "1") + kEnd + std::vector<Pair>{{0, "EOF"}})},
+        {"a block holding one 3 MB value, 1000 x 1000 times",
+         drawing(kBlocks + blockStart("B") + std::vector<Pair>{{0, "LINE"}, {1, std::string(3'000'000, 'x')}, {0, "ENDBLK"}} +
+                 kEnd + kEntities + kFace + arrayInsert("B", 1000, 1000, "1") + kEnd + std::vector<Pair>{{0, "EOF"}})},
+    };
+    for (const auto& row : cases) {
+        TemporaryDirectory run;
+        writeFile(run / "in.dxf", row.drawing);
+        writeFile(run / "out.inc", "old output");
+        const ProgramResult pairs = convert(run, {"in.dxf", "out.inc", "-g"});
+        EXPECT_FALSE(pairs.timedOut) << row.what;
+        EXPECT_EQ(pairs.status, 1) << row.what;
+        EXPECT_TRUE(contains(pairs.out, "\r\nDont Know How To Handle Parts Of This DXF!\r\n")) << row.what;
+        EXPECT_TRUE(contains(pairs.err, "the blocks placed come to more than 67,108,864 group pairs' reading")) << pairs.err;
+        EXPECT_EQ(readFile(run / "out.inc"), "old output") << row.what;
+
+        const ProgramResult plain = convert(run, {"in.dxf", "out.inc"});
+        EXPECT_FALSE(plain.timedOut) << row.what;
+        EXPECT_EQ(plain.status, 0) << row.what << "\n" << plain.out;
+    }
+}
+
+// An INSERT inside a block places a block defined after the INSERT of the
+// model space that reaches it: drawn as where the blocks come first.
+TEST(Placements, ABlockDefinedAfterItsInsertIsDrawn) {
+    const std::vector<Pair> outer = blockStart("O") + std::vector<Pair>{{0, "INSERT"}, {2, "I"}, {10, "5"}, {20, "0"}, {30, "0"}, {0, "ENDBLK"}};
+    const std::vector<Pair> inner = blockStart("I") + kFace + std::vector<Pair>{{0, "ENDBLK"}};
+    const std::vector<Pair> place = {{0, "INSERT"}, {2, "O"}};
+    const std::vector<Pair> eof = {{0, "EOF"}};
+    TemporaryDirectory run;
+    writeFile(run / "late.dxf", drawing(outer + place + inner + eof));
+    writeFile(run / "first.dxf", drawing(inner + outer + place + eof));
+    const ProgramResult late = convert(run, {"late.dxf", "late.inc", "-g", "-oobject"});
+    const ProgramResult first = convert(run, {"first.dxf", "first.inc", "-g", "-oobject"});
+    ASSERT_EQ(late.status, 0) << late.err;
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(late.out, first.out);
+    const std::string object = readFile(run / "late.inc");
+    EXPECT_TRUE(contains(object, "dw      5,     0,     0  ; point ")) << object;  // placed by the inner INSERT
+    const auto withoutRandomDigits = [](std::string text) { return text.substr(0, text.find("; point 1")); };
+    EXPECT_EQ(withoutRandomDigits(object), withoutRandomDigits(readFile(run / "first.inc")));
+}
+
+// With -r or --info a model is read up to a limit far beyond the object
+// format; past it the run says so.
+TEST(Placements, AModelPastWhatMayBeReadIsRefusedWithTheLimit) {
+#ifdef FACETOR_UNDER_SANITIZER
+    GTEST_SKIP() << "reading two million faces under the sanitizers takes minutes";
+#else
+    TemporaryDirectory run;
+    writeFile(run / "in.dxf", drawing(kBlocks + blockStart("B") + kFace + std::vector<Pair>{{0, "ENDBLK"}} + kEnd +
+                                      kEntities + arrayInsert("B", 1500, 1500, "2") + kEnd + std::vector<Pair>{{0, "EOF"}}));
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"in.dxf", "out.inc", "-g", "-r"},
+                                                      std::vector<std::string>{"in.dxf", "--info", "-g"}}) {
+        const ProgramResult result = convert(run, arguments);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(contains(result.out, "\r\nError:Too Many Points in File!\r\n")) << result.out;
+        EXPECT_TRUE(contains(result.err, "facetor: the model is larger than -r and --info read: at most 4,194,303 points"))
+            << result.err;
+    }
+#endif
+}
+
+TEST(Options, FitSizesOutOfRangeAreRefused) {
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "cube.dxf", run / "cube.dxf");
+    for (const std::string size : {"0", "32768", "40000", "4294968296"}) {
+        writeFile(run / "out.inc", "old output");
+        const ProgramResult result = convert(run, {"cube.dxf", "out.inc", "-f" + size, "-s2"});
+        EXPECT_EQ(result.status, 1) << size;
+        EXPECT_TRUE(contains(result.out, "\r\nError:Use -f1 To -f32767!\r\n")) << size << result.out;
+        EXPECT_EQ(result.err, "facetor: -f" + size +
+                                  " is out of range: -f sizes the model's largest extent from 1 to 32767 output units\n");
+        EXPECT_EQ(readFile(run / "out.inc"), "old output");
+    }
+    const ProgramResult largest = convert(run, {"cube.dxf", "out.inc", "-f32767"});
+    EXPECT_EQ(largest.status, 0) << largest.err;
+    EXPECT_TRUE(contains(readFile(run / "out.inc"), "  32767,")) << readFile(run / "out.inc");
+}
+
+// A reduction that would leave a layer without surfaces is no reduction:
+// the run fails and the old output stays.
+TEST(Reduction, NothingLeftIsAFailureNotAnEmptyObject) {
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build has no -r";
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "cube.dxf", run / "cube.dxf");
+    std::string strip;
+    for (int k = 0; k <= 10000; ++k) strip += "v " + std::to_string(k) + " 0 0\nv " + std::to_string(k) + " 1 0\n";
+    for (int k = 0; k < 10000; ++k) {
+        const int a = 2 * k + 1;
+        strip += "f " + std::to_string(a) + " " + std::to_string(a + 2) + " " + std::to_string(a + 3) + " " +
+                 std::to_string(a + 1) + "\n";
+    }
+    writeFile(run / "strip.obj", strip);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"cube.dxf", "out.inc", "-r1"}, std::vector<std::string>{"strip.obj", "out.inc", "-r"}}) {
+        writeFile(run / "out.inc", "old output");
+        const ProgramResult result = convert(run, arguments);
+        EXPECT_EQ(result.status, 1) << arguments[0];
+        EXPECT_FALSE(contains(result.out, "Done.")) << arguments[0];
+        EXPECT_TRUE(contains(result.err, "cannot be reduced to fit")) << result.err;
+        EXPECT_EQ(readFile(run / "out.inc"), "old output");
+    }
+}
+
+}  // namespace
+}  // namespace facetor::testing
