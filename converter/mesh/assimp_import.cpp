@@ -38,7 +38,6 @@ public:
     }
     void Close(Assimp::IOStream* stream) override { delete stream; }
 
-private:
     // The file of that name, loaded once; null where it cannot be loaded.
     const LoadedFile* find(const std::string& path) const {
         if (const auto known = loaded_.find(path); known != loaded_.end()) return &known->second;
@@ -47,6 +46,7 @@ private:
         return &loaded_.emplace(path, std::move(result.file)).first->second;
     }
 
+private:
     FileSystem& files_;
     mutable std::map<std::string, LoadedFile> loaded_;  // kept while the library reads them
 };
@@ -97,6 +97,17 @@ std::optional<std::string> copyMesh(const aiScene& scene, const aiMesh& mesh, Im
     return std::nullopt;
 }
 
+// A fault of the file that the library would not survive, found first.
+std::optional<std::string> faultBeforeImport(const LoadedFile& file) {
+    // A PLY header that never ends keeps the library's PLY reader looking
+    // for its end for ever.
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes()), file.size());
+    if (text.starts_with("ply") && text.find("end_header") == std::string_view::npos) {
+        return "the PLY header has no end_header line";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool isMeshFileName(std::string_view name) {
@@ -109,9 +120,18 @@ bool isMeshFileName(std::string_view name) {
 
 ImportResult importScene(const std::string& name, FileSystem& files) {
     Assimp::Importer importer;
-    importer.SetIOHandler(new FileSystemIO(files));  // the importer owns it
+    auto* io = new FileSystemIO(files);
+    importer.SetIOHandler(io);  // the importer owns it
+    if (const LoadedFile* input = io->find(name)) {
+        if (auto fault = faultBeforeImport(*input)) return {std::nullopt, *fault};
+    }
     const aiScene* scene = importer.ReadFile(name, aiProcess_PreTransformVertices | aiProcess_ValidateDataStructure);
-    if (scene == nullptr) return {std::nullopt, importer.GetErrorString()};
+    if (scene == nullptr) {
+        // The library catches what its importers throw and keeps only the
+        // text, which for a failed allocation is the exception's own.
+        const std::string error = importer.GetErrorString();
+        return {std::nullopt, error, error.find("bad_alloc") != std::string::npos};
+    }
     if ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0) return {std::nullopt, "the scene is incomplete"};
     if (scene->mNumMeshes > 0 && scene->mMeshes == nullptr) return {std::nullopt, "a scene without its meshes"};
     ImportedScene imported;

@@ -35,7 +35,8 @@ struct ImportedScene {
 
 struct ImportResult {
     std::optional<ImportedScene> scene;
-    std::string error;  // the library's reason, where there is no scene
+    std::string error;         // the library's reason, where there is no scene
+    bool outOfMemory = false;  // the library ran out of memory: no fault of the file's
 };
 
 // Whether the library reads files of this name (by its extension).

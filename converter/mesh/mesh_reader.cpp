@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -130,6 +131,7 @@ bool AssimpMeshReader::readsName(std::string_view inputName) const {
 
 void AssimpMeshReader::read(Conversion& conversion, const std::string& inputName, FileSystem& files) const {
     ImportResult imported = importScene(inputName, files);
+    if (imported.outOfMemory) throw std::bad_alloc();
     if (!imported.scene) badFile(conversion.console, inputName, imported.error);
     const ImportedScene& scene = *imported.scene;
 

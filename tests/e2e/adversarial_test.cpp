@@ -3,6 +3,8 @@
 // options out of range. Each run must end by exit, quickly, with its
 // message, and a failed run keeps the old output. A run that hangs is
 // killed by the test driver and fails its case.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -189,6 +191,46 @@ TEST(Reduction, NothingLeftIsAFailureNotAnEmptyObject) {
         EXPECT_TRUE(contains(result.err, "cannot be reduced to fit")) << result.err;
         EXPECT_EQ(readFile(run / "out.inc"), "old output");
     }
+}
+
+// A PLY header without its end: the library would look for it for ever.
+TEST(MeshFiles, APlyHeaderWithoutItsEndIsABadFile) {
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
+    TemporaryDirectory run;
+    writeFile(run / "open.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n");
+    writeFile(run / "out.inc", "old output");
+    const ProgramResult result = convert(run, {"open.ply", "out.inc"});
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(contains(result.out, "\r\nError:Bad Mesh File!\r\n")) << result.out;
+    EXPECT_EQ(result.err, "facetor: cannot read 'open.ply' as a mesh: the PLY header has no end_header line\n");
+    EXPECT_EQ(readFile(run / "out.inc"), "old output");
+}
+
+// Memory that runs out inside the mesh library is no fault of the file.
+TEST(Reduction, MemoryRunningOutInTheMeshLibraryIsNotEnoughMemory) {
+#ifdef FACETOR_UNDER_SANITIZER
+    GTEST_SKIP() << "the sanitizers reserve more address space than these limits allow";
+#else
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "obelisk.obj", run / "obelisk.obj");
+    fs::copy_file(kExamples / "obelisk.mtl", run / "obelisk.mtl");
+    int outOfMemory = 0;
+    // Below about 20 MiB the program's libraries cannot even be loaded.
+    for (rlim_t limit = 20 << 20; limit <= 48 << 20; limit += 4 << 20) {
+        RunOptions options;
+        options.limits = {{RLIMIT_AS, limit}};
+        const ProgramResult result = runProgram(FACETOR_BINARY, {"obelisk.obj", "out.inc"}, run.path(), options);
+        ASSERT_EQ(result.signal, 0) << (limit >> 20) << " MiB";
+        EXPECT_FALSE(contains(result.out, "Bad Mesh File")) << (limit >> 20) << " MiB\n" << result.err;
+        if (result.status == 1) {
+            EXPECT_TRUE(contains(result.out, "\r\nNot Enough Memory!\r\n")) << (limit >> 20) << " MiB\n" << result.out;
+            ++outOfMemory;
+        }
+    }
+    EXPECT_GT(outOfMemory, 0);
+#endif
 }
 
 }  // namespace

@@ -213,5 +213,25 @@ TEST(OutputNames, StandardOutputByName) {
     EXPECT_EQ(entries(run), 4u);  // cube.dxf, stripped.dxf, log.txt, all.dxf
 }
 
+// The mesh path too: what the libraries print goes to standard error, the
+// object file to standard output.
+TEST(OutputNames, StandardOutputByNameForAMeshFile) {
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "obelisk.obj", run / "obelisk.obj");
+    fs::copy_file(kExamples / "obelisk.mtl", run / "obelisk.mtl");
+    ASSERT_EQ(runProgram(FACETOR_BINARY, {"obelisk.obj", "obelisk.inc", "-r"}, run.path()).status, 0);
+    const std::string object = readFile(run / "obelisk.inc");
+    for (const char* reduce : {"", " -r"}) {
+        const ProgramResult result = runProgram(
+            "/bin/sh", {"-c", "exec " + std::string(FACETOR_BINARY) + " obelisk.obj /dev/stdout -oobelisk" + reduce + " > out.txt"},
+            run.path());
+        EXPECT_EQ(result.status, 0) << reduce;
+        const std::string out = readFile(run / "out.txt");
+        EXPECT_TRUE(contains(out, object.substr(0, object.find("; point 1")))) << reduce << "\n" << out;
+        EXPECT_TRUE(contains(out, "\r\nDone.\r\n")) << reduce;
+    }
+}
+
 }  // namespace
 }  // namespace facetor::testing
