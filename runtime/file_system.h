@@ -77,6 +77,9 @@ public:
     }
 };
 
+// A regular file, or anything else there is: a device, a FIFO, a folder.
+enum class FileKind { missing, regular, other };
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -86,6 +89,8 @@ public:
     virtual std::unique_ptr<OutputFile> createOutput(const std::string& name) = 0;
     // Whether two names lead to one existing file.
     virtual bool sameFile(const std::string& first, const std::string& second) { return first == second; }
+    // What the name leads to (a link is followed).
+    virtual FileKind kindOf(const std::string& name) = 0;
 };
 
 struct PosixFileOptions {
@@ -115,6 +120,7 @@ public:
     LoadResult load(const std::string& name) override;
     std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
     bool sameFile(const std::string& first, const std::string& second) override;
+    FileKind kindOf(const std::string& name) override;
 
 private:
     LoadResult loadFile(const std::string& name);
@@ -134,6 +140,7 @@ public:
     LoadResult load(const std::string& name) override;
     std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
     bool sameFile(const std::string& first, const std::string& second) override;
+    FileKind kindOf(const std::string& name) override;
 };
 using SystemFileSystem = WindowsFileSystem;
 #else
@@ -150,6 +157,7 @@ public:
 
     LoadResult load(const std::string& name) override;
     std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
+    FileKind kindOf(const std::string& name) override { return files.contains(name) ? FileKind::regular : FileKind::missing; }
 };
 
 }  // namespace facetor

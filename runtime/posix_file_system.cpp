@@ -358,6 +358,12 @@ bool PosixFileSystem::sameFile(const std::string& first, const std::string& seco
 }
 
 
+FileKind PosixFileSystem::kindOf(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) return FileKind::missing;
+    return S_ISREG(status.st_mode) ? FileKind::regular : FileKind::other;
+}
+
 LoadResult PosixFileSystem::load(const std::string& name) {
     LoadResult result = loadFile(name);
     if (result.status != LoadStatus::ok && result.error == 0) result.error = errno;

@@ -277,6 +277,18 @@ std::unique_ptr<OutputFile> WindowsFileSystem::createOutput(const std::string& n
     return nullptr;
 }
 
+FileKind WindowsFileSystem::kindOf(const std::string& name) {
+    const std::wstring wide = wideOf(name);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::missing;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return FileKind::other;
+    // A device name (NUL, CON, COM1) has attributes of its own on some
+    // systems: only a file on a disk is a regular file.
+    Handle file(::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr));
+    return file.valid() && ::GetFileType(file.get()) == FILE_TYPE_DISK ? FileKind::regular : FileKind::other;
+}
+
 bool WindowsFileSystem::sameFile(const std::string& first, const std::string& second) {
     const auto identity = [](const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
         Handle file(::CreateFileW(wideOf(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -12,7 +12,9 @@
 
 #include "runtime/file_names.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -20,11 +22,29 @@ namespace facetor::mesh {
 
 namespace {
 
+// The most a file that a mesh file names may hold.
+constexpr std::size_t kMostNamedFileBytes = std::size_t{1} << 30;
+
+// Whether `path`, as written, lies in `folder` (the input's, empty for the
+// working folder) or below it.
+bool liesIn(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    const std::filesystem::path normal = path.lexically_normal();
+    const std::filesystem::path relative = folder.empty() ? normal : normal.lexically_relative(folder);
+    return !relative.empty() && !relative.is_absolute() && !relative.has_root_name() && *relative.begin() != "..";
+}
+
+std::filesystem::path pathOf(const std::string& name) { return std::filesystem::path(std::u8string(name.begin(), name.end())); }
+
 // The library's file access, through the tools' own file layer, so that a
-// run in memory (tests, fuzzers) reads its files the same way.
+// run in memory (tests, fuzzers) reads its files the same way. Besides the
+// input, the library may read the files it names (materials, buffers) only
+// where they lie in the input's folder or below, are regular files and
+// hold at most kMostNamedFileBytes: never a device, nor a file anywhere
+// else on the system.
 class FileSystemIO final : public Assimp::IOSystem {
 public:
-    explicit FileSystemIO(FileSystem& files) : files_(files) {}
+    FileSystemIO(FileSystem& files, std::string input)
+        : files_(files), input_(std::move(input)), folder_(pathOf(input_).parent_path().lexically_normal()) {}
 
     // The library asks whether a file is there before it opens it: the file
     // loaded to answer is the one then opened, not loaded a second time.
@@ -38,17 +58,39 @@ public:
     }
     void Close(Assimp::IOStream* stream) override { delete stream; }
 
-    // The file of that name, loaded once; null where it cannot be loaded.
+    // The file of that name, loaded once; null where it cannot be loaded
+    // or may not be read.
     const LoadedFile* find(const std::string& path) const {
         if (const auto known = loaded_.find(path); known != loaded_.end()) return &known->second;
+        if (path != input_) {
+            // Names the library only tries (its guesses at a file moved
+            // elsewhere) are passed over without a word.
+            const FileKind kind = files_.kindOf(path);
+            if (kind == FileKind::missing) return nullptr;
+            if (!liesIn(folder_, pathOf(path))) return refuse(path, "it is not in the mesh file's folder or below");
+            if (kind != FileKind::regular) return refuse(path, "it is not a regular file");
+        }
         LoadResult result = files_.load(path);
         if (result.status != LoadStatus::ok) return nullptr;
+        if (path != input_ && result.file.size() > kMostNamedFileBytes) return refuse(path, "it holds more than 1 GiB");
         return &loaded_.emplace(path, std::move(result.file)).first->second;
     }
 
+    // What was not read, and why, for standard error.
+    const std::vector<std::string>& refusals() const { return refusals_; }
+
 private:
+    const LoadedFile* refuse(const std::string& path, const char* why) const {
+        const std::string refusal = "'" + path + "' is not read: " + why;
+        if (std::find(refusals_.begin(), refusals_.end(), refusal) == refusals_.end()) refusals_.push_back(refusal);
+        return nullptr;
+    }
+
     FileSystem& files_;
+    std::string input_;
+    std::filesystem::path folder_;
     mutable std::map<std::string, LoadedFile> loaded_;  // kept while the library reads them
+    mutable std::vector<std::string> refusals_;
 };
 
 std::string layerOf(const aiScene& scene, const aiMesh& mesh) {
@@ -108,6 +150,28 @@ std::optional<std::string> faultBeforeImport(const LoadedFile& file) {
     return std::nullopt;
 }
 
+ImportResult importWith(Assimp::Importer& importer, const std::string& name) {
+    const aiScene* scene = importer.ReadFile(name, aiProcess_PreTransformVertices | aiProcess_ValidateDataStructure);
+    if (scene == nullptr) {
+        // The library catches what its importers throw and keeps only the
+        // text, which for a failed allocation is the exception's own.
+        const std::string error = importer.GetErrorString();
+        return {std::nullopt, error, error.find("bad_alloc") != std::string::npos, {}};
+    }
+    if ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0) return {std::nullopt, "the scene is incomplete", false, {}};
+    if (scene->mNumMeshes > 0 && scene->mMeshes == nullptr) return {std::nullopt, "a scene without its meshes", false, {}};
+    ImportedScene imported;
+    imported.up = upAxisOf(*scene);
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        if (scene->mMeshes[m] == nullptr) return {std::nullopt, "a missing mesh", false, {}};
+        if (auto fault = copyMesh(*scene, *scene->mMeshes[m], imported.meshes.emplace_back())) {
+            return {std::nullopt, *fault, false, {}};
+        }
+    }
+    return {std::move(imported), {}, false, {}};
+}
+
+
 }  // namespace
 
 bool isMeshFileName(std::string_view name) {
@@ -120,29 +184,14 @@ bool isMeshFileName(std::string_view name) {
 
 ImportResult importScene(const std::string& name, FileSystem& files) {
     Assimp::Importer importer;
-    auto* io = new FileSystemIO(files);
+    auto* io = new FileSystemIO(files, name);
     importer.SetIOHandler(io);  // the importer owns it
     if (const LoadedFile* input = io->find(name)) {
-        if (auto fault = faultBeforeImport(*input)) return {std::nullopt, *fault};
+        if (auto fault = faultBeforeImport(*input)) return {std::nullopt, *fault, false, {}};
     }
-    const aiScene* scene = importer.ReadFile(name, aiProcess_PreTransformVertices | aiProcess_ValidateDataStructure);
-    if (scene == nullptr) {
-        // The library catches what its importers throw and keeps only the
-        // text, which for a failed allocation is the exception's own.
-        const std::string error = importer.GetErrorString();
-        return {std::nullopt, error, error.find("bad_alloc") != std::string::npos};
-    }
-    if ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0) return {std::nullopt, "the scene is incomplete"};
-    if (scene->mNumMeshes > 0 && scene->mMeshes == nullptr) return {std::nullopt, "a scene without its meshes"};
-    ImportedScene imported;
-    imported.up = upAxisOf(*scene);
-    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-        if (scene->mMeshes[m] == nullptr) return {std::nullopt, "a missing mesh"};
-        if (auto fault = copyMesh(*scene, *scene->mMeshes[m], imported.meshes.emplace_back())) {
-            return {std::nullopt, *fault};
-        }
-    }
-    return {std::move(imported), {}};
+    ImportResult result = importWith(importer, name);
+    result.refusals = io->refusals();
+    return result;
 }
 
 }  // namespace facetor::mesh

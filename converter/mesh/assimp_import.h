@@ -37,13 +37,16 @@ struct ImportResult {
     std::optional<ImportedScene> scene;
     std::string error;         // the library's reason, where there is no scene
     bool outOfMemory = false;  // the library ran out of memory: no fault of the file's
+    std::vector<std::string> refusals;  // the files it names that were not read, and why
 };
 
 // Whether the library reads files of this name (by its extension).
 bool isMeshFileName(std::string_view name);
 
 // The whole scene of the file, node transforms applied, read through
-// `files` (a file may name others beside it: materials, buffers).
+// `files`. A file may name others (materials, buffers): they are read only
+// where they lie in its folder or below, are regular files and hold at
+// most 1 GiB.
 ImportResult importScene(const std::string& name, FileSystem& files);
 
 }  // namespace facetor::mesh

@@ -131,6 +131,9 @@ bool AssimpMeshReader::readsName(std::string_view inputName) const {
 
 void AssimpMeshReader::read(Conversion& conversion, const std::string& inputName, FileSystem& files) const {
     ImportResult imported = importScene(inputName, files);
+    for (const std::string& refusal : imported.refusals) {
+        conversion.console.warn("facetor: '" + inputName + "' names " + refusal + "\n");
+    }
     if (imported.outOfMemory) throw std::bad_alloc();
     if (!imported.scene) badFile(conversion.console, inputName, imported.error);
     const ImportedScene& scene = *imported.scene;

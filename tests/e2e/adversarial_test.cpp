@@ -207,6 +207,49 @@ TEST(MeshFiles, APlyHeaderWithoutItsEndIsABadFile) {
     EXPECT_EQ(readFile(run / "out.inc"), "old output");
 }
 
+// Files that a mesh file names are read only from its folder or below,
+// and only where they are regular files: never a device, never a file
+// elsewhere, whose lines could otherwise reach standard error.
+TEST(MeshFiles, NamedFilesOutsideTheFolderOrNotRegularAreNotRead) {
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
+    TemporaryDirectory run;
+    fs::create_directories(run / "model");
+    writeFile(run / "secret.mtl", "newmtl SECRET_LINE\n");
+    fs::create_symlink("/dev/zero", run / "model/zero.bin");
+    const std::string triangle = "v 0 0 0\nv 100 0 0\nv 0 100 0\nusemtl M\nf 1 2 3\n";
+    writeFile(run / "model/up.obj", "mtllib ../secret.mtl\n" + triangle);
+    writeFile(run / "model/device.obj", "mtllib /dev/zero\n" + triangle);
+    writeFile(run / "model/plain.obj", triangle);
+    const ProgramResult plain = convert(run, {"model/plain.obj", "plain.inc", "-oobject"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    for (const char* name : {"up", "device"}) {
+        const ProgramResult result = convert(run, {"model/" + std::string(name) + ".obj", "out.inc", "-oobject"});
+        EXPECT_FALSE(result.timedOut) << name;
+        EXPECT_EQ(result.status, 0) << name << result.err;
+        EXPECT_FALSE(contains(result.out + result.err, "SECRET")) << name << result.err;
+        if (std::string(name) == "up") {
+            EXPECT_TRUE(contains(result.err, "facetor: 'model/up.obj' names 'model/../secret.mtl' is not read: it is not in "
+                                             "the mesh file's folder or below\n"))
+                << result.err;
+        }
+        EXPECT_EQ(result.out, plain.out) << name;
+    }
+    // A glTF buffer that is a device: the model cannot be read without it.
+    const std::string gltf = R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+                             R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+                             R"("buffers":[{"uri":"zero.bin","byteLength":36}],)"
+                             R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],)"
+                             R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",)"
+                             R"("min":[0,0,0],"max":[1,1,0]}]})";
+    writeFile(run / "model/zero.gltf", gltf);
+    const ProgramResult device = convert(run, {"model/zero.gltf", "out.inc"});
+    EXPECT_FALSE(device.timedOut);
+    EXPECT_EQ(device.status, 1);
+    EXPECT_TRUE(contains(device.out, "\r\nError:Bad Mesh File!\r\n")) << device.out;
+    EXPECT_TRUE(contains(device.err, "facetor: 'model/zero.gltf' names 'model/zero.bin' is not read: it is not a regular file\n"))
+        << device.err;
+}
+
 // Memory that runs out inside the mesh library is no fault of the file.
 TEST(Reduction, MemoryRunningOutInTheMeshLibraryIsNotEnoughMemory) {
 #ifdef FACETOR_UNDER_SANITIZER
@@ -217,8 +260,9 @@ TEST(Reduction, MemoryRunningOutInTheMeshLibraryIsNotEnoughMemory) {
     fs::copy_file(kExamples / "obelisk.obj", run / "obelisk.obj");
     fs::copy_file(kExamples / "obelisk.mtl", run / "obelisk.mtl");
     int outOfMemory = 0;
-    // Below about 20 MiB the program's libraries cannot even be loaded.
-    for (rlim_t limit = 20 << 20; limit <= 48 << 20; limit += 4 << 20) {
+    // Below about 24 MiB the program's shared libraries cannot even be
+    // loaded and started (a fault of the loader's, before the program runs).
+    for (rlim_t limit = 28 << 20; limit <= 48 << 20; limit += 2 << 20) {
         RunOptions options;
         options.limits = {{RLIMIT_AS, limit}};
         const ProgramResult result = runProgram(FACETOR_BINARY, {"obelisk.obj", "out.inc"}, run.path(), options);
