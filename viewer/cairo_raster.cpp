@@ -7,10 +7,15 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace facetor::viewer {
 
 namespace {
+
+// The most pixels a PNG picture may have: 256 MiB of image at four bytes a
+// pixel, drawn in a few seconds (16384 x 4096, or 8192 x 8192).
+constexpr double kMostPixels = double{1 << 26};
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -46,6 +51,12 @@ std::optional<std::string> CairoRasterizer::render(const std::string& svg, Pictu
     }
     if (width <= 0) width = svgWidth;
     const double height = svgHeight * width / svgWidth;
+
+    if (format == PictureFormat::png && std::lround(width) * std::lround(height) > std::lround(kMostPixels)) {
+        error = "a picture of " + std::to_string(std::lround(width)) + " x " + std::to_string(std::lround(height)) +
+                " pixels is more than the 67,108,864 pixels faceview draws; a smaller --size draws it";
+        return std::nullopt;
+    }
 
     std::string bytes;
     std::unique_ptr<cairo_surface_t, SurfaceFree> surface(

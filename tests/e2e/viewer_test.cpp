@@ -202,6 +202,15 @@ TEST(FaceviewPictures, PngAndPdfByTheNameAndItsSize) {
     const std::string pdf = readFile(run / "cube.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_NE(pdf.find("/Type /Page"), std::string::npos);
+    // The widest PNG of a picture taller than wide has more pixels than are
+    // drawn: refused before any is, with nothing written. A PDF has no
+    // pixels.
+    const ProgramResult tooLarge = runProgram(FACEVIEW_BINARY, {"cube.inc", "large.png", "--size", "16384"}, run.path());
+    EXPECT_EQ(tooLarge.status, 1);
+    EXPECT_EQ(tooLarge.err, "faceview: cannot draw 'large.png': a picture of 16384 x 18575 pixels is more than the "
+                            "67,108,864 pixels faceview draws; a smaller --size draws it\n");
+    EXPECT_FALSE(fs::exists(run / "large.png"));
+    EXPECT_EQ(runProgram(FACEVIEW_BINARY, {"cube.inc", "large.pdf", "--size", "16384"}, run.path()).status, 0);
 #endif
 }
 
