@@ -351,7 +351,12 @@ private:
         Console apart;
         Conversion conversion(apart, inputText, materialsText, kReducible);
         conversion.settings = settings;
-        readModel(conversion);
+        try {
+            readModel(conversion);
+        } catch (const FatalError&) {
+            warnings_ += apart.err;  // why the file could not be read
+            throw;
+        }
         static const char* const kReaders[] = {"PLG polygon file", "mesh file", "DXF drawing, read pair by pair (-g)",
                                                "DXF drawing, the default reading"};
         const bool drawing = reader_ == Reader::pairs || reader_ == Reader::drawing;

@@ -205,6 +205,10 @@ TEST(MeshFiles, APlyHeaderWithoutItsEndIsABadFile) {
     EXPECT_TRUE(contains(result.out, "\r\nError:Bad Mesh File!\r\n")) << result.out;
     EXPECT_EQ(result.err, "facetor: cannot read 'open.ply' as a mesh: the PLY header has no end_header line\n");
     EXPECT_EQ(readFile(run / "out.inc"), "old output");
+    // --info gives the same reason.
+    const ProgramResult info = convert(run, {"open.ply", "--info"});
+    EXPECT_EQ(info.status, 1);
+    EXPECT_EQ(info.err, result.err);
 }
 
 // Files that a mesh file names are read only from its folder or below,
