@@ -38,7 +38,7 @@ constexpr int kDeepestInsert = 16;
 // kPlacementCost however little its block holds.
 constexpr std::uint64_t kMostPlacedPairs = std::uint64_t{1} << 26;
 constexpr std::uint64_t kBytesPerPair = 16;
-constexpr std::uint64_t kPlacementCost = 8;
+constexpr std::uint64_t kPlacementCost = 32;
 
 std::string foldedName(std::string_view name) {
     std::string folded(name);
