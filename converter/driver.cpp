@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "converter/cleanup/cleanup.h"
+#include "converter/grid/grid_model.h"
 #include "converter/model/conversion.h"
 #include "converter/model/messages.h"
 #include "converter/input_info.h"
@@ -228,31 +229,35 @@ public:
             warnings_ += "facetor: -r needs facetor-mesh, which is not installed here; the model is read as it is\n";
             settings.reduce = false;
         }
-        if (settings.fitSize != 0) settings.scaleFactor = fittingScale(inputText, materials.text(), settings);
-        if (info_) {
-            describe(inputText, materials.text(), settings);
-            return;
-        }
 
         const Capacity capacity = settings.reduce ? kReducible : kObjectFormat;
         // The check's reading starts first, so that it is done when the run
         // asks for it.
         std::optional<MisreadingCheck> check;
-        if (reader_ == Reader::drawing && inputText.size() <= kMostCheckedDrawing && !isBinaryDrawing(inputText)) {
+        if (!info_ && reader_ == Reader::drawing && inputText.size() <= kMostCheckedDrawing && !isBinaryDrawing(inputText)) {
             check.emplace(inputText, materials.text(), settings, capacity);
         }
-        Conversion conversion(console_, inputText, materials.text(), capacity);
+        // The input is read once, into the exact model; what the reader
+        // could not read is reported once what it read before is rounded.
+        Conversion conversion(console_, inputText, materials.text(), info_ ? kReducible : capacity);
         conversion.settings = settings;
+        const std::optional<std::string> readerError = runUntilFatal([&] { readModel(conversion); });
+        if (settings.fitSize != 0) conversion.settings.scaleFactor = fittingScale(extentOf(conversion.exact), settings);
+        if (info_) {
+            describe(conversion, readerError);
+            return;
+        }
+
         console_.print(kBanner);
         console_.print(kLayerHeading);
         try {
-            readModel(conversion);
+            roundOntoGrid(conversion, readerError);
         } catch (const FatalError&) {
             if (check) warnings_ += check->warning();
             throw;
         }
         if (check) check->noteDefaultReading(conversion);
-        if (settings.reduce) reduceModel(conversion.model, settings.reduceTo);
+        if (conversion.settings.reduce) reduceModel(conversion.model, conversion.settings.reduceTo);
         report(console_, conversion.model);
 
         ModelStore& model = conversion.model;
@@ -263,7 +268,7 @@ public:
 
         console_.print("Writing...\r\n");
         RandomDigits random;
-        const WriteResult written = writeObjectFile(model, conversion.layers, conversion.materials,
+        const WriteResult written = writeObjectFile(model, conversion.layers(), conversion.materials,
                                                     conversion.settings.outputNormals, objectName(*outputName), random);
         if (const auto changed = changedInput()) throw FatalError(*changed);
         if (!output_->write(written.file) || !output_->commit()) {
@@ -272,7 +277,7 @@ public:
         output_.reset();
         if (check) warnings_ += check->warning();
         console_.print("Done.\r\n");
-        warnWrapped(console_, conversion.wrappedCoordinates + written.wrappedCoordinates);
+        warnWrapped(console_, wrappedCoordinates_ + written.wrappedCoordinates);
     }
 
     // Warnings for standard error, given after the run however it ended.
@@ -312,77 +317,89 @@ public:
     }
 
 private:
-    // The reader the input's name chose, with the message for a model left
-    // without surfaces.
+    // The reader the input's name chose, into the conversion's exact model.
     void readModel(Conversion& conversion) const {
+        Reading reading = conversion.reading();
         switch (reader_) {
-            case Reader::plg:
-                readPlgFile(conversion);
-                if (conversion.model.surfaceCount == 0) fail(messages::kNothingInPlg);
-                return;
-            case Reader::mesh:
-                libraries_.meshes->read(conversion, inputName_, files_);
-                if (conversion.model.surfaceCount == 0) {
-                    conversion.console.warn("facetor: no surface is left of '" + inputName_ +
-                                            "' (-l keeps the listed layers only)\n");
-                    fail(messages::kBadMeshFile);
-                }
-                return;
-            case Reader::pairs: readDrawingAsPairs(conversion); break;
-            case Reader::drawing:
+            case Reader::plg: readPlgFile(reading); return;
+            case Reader::mesh: libraries_.meshes->read(reading, inputName_, files_); return;
+            case Reader::pairs: readDrawingAsPairs(reading); return;
+            case Reader::drawing: {
                 if (isBinaryDrawing(conversion.input)) {
-                    conversion.console.warn("facetor: '" + inputName_ +
-                                            "' is a binary DXF drawing, which only -g reads; convert it with -g\n");
-                    fail(messages::kNoFacesInDxf);
+                    conversion.exact.warnings += "facetor: '" + inputName_ +
+                                                 "' is a binary DXF drawing, which only -g reads; convert it with -g\n";
+                    return;
                 }
-                {
-                    const std::unique_ptr<WordIndex> keywords = indexEntityKeywords(conversion.input);
-                    read3DFaces(conversion, keywords.get());
-                    readPolyfaceMeshes(conversion, keywords.get());
-                }
-                break;
+                const std::unique_ptr<WordIndex> keywords = indexEntityKeywords(conversion.input);
+                read3DFaces(reading, keywords.get());
+                readPolyfaceMeshes(reading, keywords.get());
+                return;
+            }
         }
-        if (conversion.model.surfaceCount == 0) fail(messages::kNoFacesInDxf);
     }
 
-    // --info: the model read (its listing kept apart) and described; nothing
-    // is written.
-    void describe(ScanText inputText, ScanText materialsText, const Settings& settings) {
+    // The exact model onto the grid, its layers listed under the heading as
+    // the reader met them; then the reader's own error, if it stopped, and
+    // the message for a model left without surfaces.
+    void roundOntoGrid(Conversion& conversion, const std::optional<std::string>& readerError, bool mayBeEmpty = false) {
+        Console& console = conversion.console;
+        std::string gridWarnings;
+        const auto listLayer = [&console](std::string_view name) {
+            console.print(name);
+            console.print("\r\n");
+        };
+        const std::optional<std::string> gridError = runUntilFatal([&] {
+            wrappedCoordinates_ = roundModel(conversion.exact, conversion.settings, conversion.model, listLayer,
+                                             gridWarnings).wrappedCoordinates;
+        });
+        console.warn(conversion.exact.warnings);
+        console.warn(gridWarnings);
+        if (gridError) throw FatalError(*gridError);
+        if (readerError) throw FatalError(*readerError);
+        if (conversion.model.surfaceCount != 0 || mayBeEmpty) return;
+        switch (reader_) {
+            case Reader::plg: fail(messages::kNothingInPlg);
+            case Reader::mesh:
+                console.warn("facetor: no surface is left of '" + inputName_ + "'" +
+                             (conversion.settings.selectiveLayers ? " (-l keeps the listed layers only)\n" : "\n"));
+                fail(messages::kBadMeshFile);
+            case Reader::pairs:
+            case Reader::drawing: fail(messages::kNoFacesInDxf);
+        }
+    }
+
+    // --info: the model read, rounded at the scale given (its listing kept
+    // apart) and described, also where nothing of it is left at that
+    // scale; nothing is written.
+    void describe(Conversion& read, const std::optional<std::string>& readerError) {
         Console apart;
-        Conversion conversion(apart, inputText, materialsText, kReducible);
-        conversion.settings = settings;
-        try {
-            readModel(conversion);
-        } catch (const FatalError&) {
+        Conversion conversion(apart, read.input, ScanText(), kReducible);
+        conversion.settings = read.settings;
+        conversion.exact = std::move(read.exact);
+        const std::optional<std::string> failed = runUntilFatal([&] { roundOntoGrid(conversion, readerError, true); });
+        if (failed) {
             warnings_ += apart.err;  // why the file could not be read
-            throw;
+            throw FatalError(*failed);
         }
         static const char* const kReaders[] = {"PLG polygon file", "mesh file", "DXF drawing, read pair by pair (-g)",
                                                "DXF drawing, the default reading"};
         const bool drawing = reader_ == Reader::pairs || reader_ == Reader::drawing;
-        console_.print(describeInput(inputName_, kReaders[static_cast<int>(reader_)], drawing ? &inputText : nullptr,
-                                     conversion, settings.fitSize != 0 ? settings.fitSize : 1000));
+        const Settings& settings = read.settings;
+        console_.print(describeInput(inputName_, kReaders[static_cast<int>(reader_)], drawing ? &read.input : nullptr,
+                                     conversion.layers(), conversion.model, extentOf(conversion.exact),
+                                     settings.fitSize != 0 ? settings.fitSize : 1000));
     }
 
     // -f: the scale that gives the model's largest extent the size asked
-    // for, from a reading of the whole model first (its listing and
-    // messages kept apart). Where that reading fails, the one that follows
-    // reports why.
-    Fixed16 fittingScale(ScanText inputText, ScanText materialsText, const Settings& settings) const {
-        Console apart;
-        Conversion probe(apart, inputText, materialsText, kReducible);
-        probe.settings = settings;
-        try {
-            readModel(probe);
-        } catch (const FatalError&) {
-            return settings.scaleFactor;
-        }
-        const std::int64_t extent = probe.extent.largest();
-        if (extent <= 0) {
+    // for, from the exact model.
+    Fixed16 fittingScale(const Extent& extent, const Settings& settings) const {
+        if (!extent.any) return settings.scaleFactor;
+        const std::int64_t largest = extent.largest();
+        if (largest <= 0) {
             console_.warn("facetor: -f" + std::to_string(settings.fitSize) + " has no size to fit: the model is one point\n");
             return settings.scaleFactor;
         }
-        const std::int64_t scale = (std::int64_t{settings.fitSize} << 32) / extent;
+        const std::int64_t scale = (std::int64_t{settings.fitSize} << 32) / largest;
         return static_cast<Fixed16>(std::clamp<std::int64_t>(scale, 1, 0x7FFFFFFF));
     }
 
@@ -427,6 +444,7 @@ private:
     bool info_;
     std::string inputName_;
     Reader reader_ = Reader::drawing;
+    std::uint32_t wrappedCoordinates_ = 0;  // in the rounding onto the grid
     LoadedFile input_, materials_;
     std::unique_ptr<OutputFile> output_;
     std::string warnings_;

@@ -51,24 +51,22 @@ std::string entityCounts(const ScanText& text) {
 }  // namespace
 
 std::string describeInput(const std::string& inputName, const char* reader, const ScanText* drawingText,
-                          const Conversion& conversion, std::int32_t size) {
-    const ModelStore& model = conversion.model;
+                          const LayerTable& layers, const ModelStore& model, const Extent& box, std::int32_t size) {
     std::string text = inputName + ": " + reader + "\n";
     if (drawingText != nullptr) text += entityCounts(*drawingText);
-    std::vector<std::uint32_t> perLayer(conversion.layers.size(), 0);
+    std::vector<std::uint32_t> perLayer(layers.size(), 0);
     for (const std::uint32_t first : model.firstEdges()) {
         if (first < model.edges.size()) ++perLayer[model.edges[first].layer];
     }
     text += "layers (surfaces):";
     for (std::uint32_t layer = 0; layer < perLayer.size(); ++layer) {
         text += ' ';
-        text += conversion.layers.layerName(layer);
+        text += layers.layerName(layer);
         text += ' ';
         text += withCommas(perLayer[layer]);
         if (layer + 1 < perLayer.size()) text += ',';
     }
     text += "\n";
-    const Extent& box = conversion.extent;
     const auto units = [](std::int64_t fixed) {
         char number[32];
         std::snprintf(number, sizeof number, "%.4g", static_cast<double>(fixed) / 65536.0);
@@ -81,7 +79,9 @@ std::string describeInput(const std::string& inputName, const char* reader, cons
     const bool fits = fitsObjectFormat(counts, kMaxSurfaces);
     text += "the conversion needs " + withCommas(counts.points) + " of 2,999 points, " + withCommas(counts.surfaces) +
             " of 3,000 surfaces, " + withCommas(counts.edges) + " of 4,000 edges: " +
-            (fits ? "it fits\n" : "it does not fit; -r reduces it\n");
+            (counts.surfaces == 0 ? "at this scale the grid leaves no surface\n"
+             : fits               ? "it fits\n"
+                                  : "it does not fit; -r reduces it\n");
     if (box.largest() > 0) {
         const std::string sizeText = std::to_string(size);
         text += "-f";

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "converter/model/conversion.h"
+#include "converter/grid/grid_model.h"
+#include "converter/model/layer_table.h"
+#include "converter/model/model_store.h"
 #include "runtime/scan_text.h"
 
 namespace facetor {
@@ -15,6 +17,6 @@ namespace facetor {
 // units, what the conversion needs of the format's capacities, and the -s
 // that -f`size` would use.
 std::string describeInput(const std::string& inputName, const char* reader, const ScanText* drawingText,
-                          const Conversion& conversion, std::int32_t size);
+                          const LayerTable& layers, const ModelStore& model, const Extent& box, std::int32_t size);
 
 }  // namespace facetor

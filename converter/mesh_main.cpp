@@ -41,9 +41,9 @@ private:
 class GuardedMeshReader final : public facetor::MeshReader {
 public:
     bool readsName(std::string_view inputName) const override { return reader_.readsName(inputName); }
-    void read(facetor::Conversion& conversion, const std::string& inputName, facetor::FileSystem& files) const override {
+    void read(facetor::Reading& reading, const std::string& inputName, facetor::FileSystem& files) const override {
         const LibraryOutputToErrors guard;
-        reader_.read(conversion, inputName, files);
+        reader_.read(reading, inputName, files);
     }
 
 private:

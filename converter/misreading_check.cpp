@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converter/dxf/pair_reader.h"
+#include "converter/grid/grid_model.h"
 #include "runtime/fatal_error.h"
 #include "runtime/thread_placement.h"
 
@@ -29,22 +30,21 @@ struct ComparedEdge {
 // What a reading made, as far as the check compares it. Kept in the small
 // form of its own: the copy is made on the run's way, and fresh memory is
 // slow to touch on some machines.
-struct Reading {
+struct Snapshot {
     std::uint32_t surfaceCount = 0;
     std::vector<std::string> layers;
     std::vector<Point> points;
     std::vector<ComparedEdge> edges;
 
-    explicit Reading(const Conversion& conversion)
-        : surfaceCount(conversion.model.surfaceCount), points(conversion.model.points) {
-        for (std::uint32_t k = 0; k < conversion.layers.size(); ++k) layers.emplace_back(conversion.layers.layerName(k));
-        edges.reserve(conversion.model.edges.size());
-        for (const Edge& edge : conversion.model.edges) edges.push_back({edge.surface, edge.from, edge.to, edge.layer});
+    Snapshot(const ModelStore& model, const LayerTable& table) : surfaceCount(model.surfaceCount), points(model.points) {
+        for (std::uint32_t k = 0; k < table.size(); ++k) layers.emplace_back(table.layerName(k));
+        edges.reserve(model.edges.size());
+        for (const Edge& edge : model.edges) edges.push_back({edge.surface, edge.from, edge.to, edge.layer});
     }
 };
 
 // What the reading pair by pair gives otherwise, as the warning says it.
-std::string difference(const Reading& read, const Reading& pairs) {
+std::string difference(const Snapshot& read, const Snapshot& pairs) {
     if (read.surfaceCount != pairs.surfaceCount) {
         return counted(pairs.surfaceCount, "surface") + " where the default reading gives " +
                std::to_string(read.surfaceCount);
@@ -65,8 +65,9 @@ struct MisreadingCheck::State {
     ScanText input, materials;
     Settings settings;
     Capacity capacity;
-    std::optional<Reading> pairs;  // none where the reading pair by pair failed
-    std::optional<Reading> read;   // none where the default reading failed
+    std::optional<ExactModel> pairsRead;  // none where the reading pair by pair failed
+    std::optional<Snapshot> pairs;
+    std::optional<Snapshot> read;  // none where the default reading failed
     std::thread worker;
     // Whoever comes first reads pair by pair: the thread, or the run when it
     // needs the answer and the thread has not started yet (a new thread may
@@ -75,11 +76,25 @@ struct MisreadingCheck::State {
 
     void readPairs() {
         try {
-            Console apart;
-            Conversion conversion(apart, input, materials, capacity);
-            conversion.settings = settings;
-            if (!runUntilFatal([&] { readDrawingAsPairs(conversion); })) pairs.emplace(conversion);
+            ExactModel exact;
+            const MaterialsList list(materials);
+            Reading reading{input, list, settings, exact};
+            if (!runUntilFatal([&] { readDrawingAsPairs(reading); })) pairsRead.emplace(std::move(exact));
         } catch (...) {  // whatever ends the check ends only the check
+            pairsRead.reset();
+        }
+    }
+    // The reading pair by pair on the grid, as the default reading's model
+    // is: with the run's final settings (-f may have changed the scale).
+    void roundPairs() {
+        if (!pairsRead) return;
+        try {
+            ModelStore model(capacity);
+            std::string ignored;
+            if (!runUntilFatal([&] { roundModel(*pairsRead, settings, model, [](std::string_view) {}, ignored); })) {
+                pairs.emplace(model, pairsRead->layers());
+            }
+        } catch (...) {
             pairs.reset();
         }
     }
@@ -93,7 +108,7 @@ struct MisreadingCheck::State {
 };
 
 MisreadingCheck::MisreadingCheck(ScanText input, ScanText materials, const Settings& settings, Capacity capacity)
-    : state_(new State{input, materials, settings, capacity, std::nullopt, std::nullopt, {}}) {
+    : state_(new State{input, materials, settings, capacity, std::nullopt, std::nullopt, std::nullopt, {}}) {
     try {
         state_->worker = std::thread([state = state_.get(), claimed = state_->claimed] {
             if (!claimed->exchange(true)) state->readPairs();
@@ -110,12 +125,16 @@ MisreadingCheck::~MisreadingCheck() {
     if (state_->worker.joinable()) state_->worker.join();
 }
 
-void MisreadingCheck::noteDefaultReading(const Conversion& read) { state_->read.emplace(read); }
+void MisreadingCheck::noteDefaultReading(const Conversion& read) {
+    state_->read.emplace(read.model, read.layers());
+    state_->settings = read.settings;
+}
 
 std::string MisreadingCheck::warning() {
     state_->finish();
+    state_->roundPairs();
     if (!state_->pairs) return {};
-    const Reading& pairs = *state_->pairs;
+    const Snapshot& pairs = *state_->pairs;
     if (!state_->read && pairs.surfaceCount == 0) return {};
     const std::string differs = state_->read ? difference(*state_->read, pairs)
                                              : counted(pairs.surfaceCount, "surface") + " where the default reading fails";

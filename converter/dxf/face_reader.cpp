@@ -7,7 +7,6 @@
 #include <array>
 
 #include "converter/model/messages.h"
-#include "converter/model/surface_plane.h"
 #include "converter/dxf/dxf_scan.h"
 #include "runtime/fatal_error.h"
 
@@ -30,19 +29,9 @@ Fixed16 readCoordinate(DxfScanner& scan, std::string_view code) {
 
 }  // namespace
 
-void recordFace(Conversion& conversion, const std::array<std::uint32_t, 4>& p, std::uint32_t layer) {
-    ModelStore& model = conversion.model;
-    if (p[0] == p[2]) {
-        model.addSurface(std::span(p).first(1), layer, Plane{});
-        return;
-    }
-    const Plane plane = computeSurfacePlane(model.points[p[0]], model.points[p[1]], model.points[p[2]]);
-    const bool triangle = p[3] == p[0] || p[3] == p[2];
-    model.addSurface(std::span(p).first(triangle ? 3 : 4), layer, plane);
-}
-
-void read3DFaces(Conversion& conversion, const WordIndex* keywords) {
-    DxfScanner scan(conversion.input, keywords);
+void read3DFaces(Reading& reading, const WordIndex* keywords) {
+    ExactModel& model = reading.model;
+    DxfScanner scan(reading.input, keywords);
     while (true) {
         const auto entity = scan.find("3DFACE", scan.cursor);
         if (!entity) return;
@@ -50,17 +39,17 @@ void read3DFaces(Conversion& conversion, const WordIndex* keywords) {
         const auto layerCode = scan.find("8", *entity);
         if (!layerCode) return;
         scan.cursor = skipToken(scan.text, *layerCode);
-        const std::uint32_t layer = conversion.layers.findOrAddLayer(scan.text, scan.cursor);
-        if (conversion.skipsLayer(layer)) continue;
+        const std::uint32_t layer = model.findOrAddLayer(scan.text, scan.cursor);
+        if (reading.skipsLayer(layer)) continue;
 
         std::array<std::uint32_t, 4> corners{};
         for (std::size_t k = 0; k < 4; ++k) {
             const Fixed16 x = readCoordinate(scan, kCornerCodes[k][0]);
             const Fixed16 y = readCoordinate(scan, kCornerCodes[k][1]);
             const Fixed16 z = readCoordinate(scan, kCornerCodes[k][2]);
-            corners[k] = conversion.addDrawingPoint(x, y, z);
+            corners[k] = model.addFixedPoint(x, y, z);
         }
-        recordFace(conversion, corners, layer);
+        model.addSurface(SurfaceRule::face, layer, corners, true);
     }
 }
 

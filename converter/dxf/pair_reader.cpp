@@ -18,7 +18,6 @@
 #include "converter/dxf/entity_stream.h"
 #include "converter/dxf/face_reader.h"
 #include "converter/model/messages.h"
-#include "converter/model/polygon_builder.h"
 #include "runtime/number_format.h"
 #include "runtime/plain_text.h"
 
@@ -61,7 +60,7 @@ using InheritedLayer = std::optional<std::string_view>;
 
 class ModelSpaceReader {
 public:
-    explicit ModelSpaceReader(Conversion& conversion) : conversion_(conversion), text_(conversion.input) {}
+    explicit ModelSpaceReader(Reading& reading) : reading_(reading), model_(reading.model), text_(reading.input) {}
 
     void read() {
         std::vector<std::size_t> meshesAndInserts;  // of the model space, for the second pass
@@ -160,7 +159,7 @@ public:
             }
         }
         if (acisEntities_ > 0) {
-            conversion_.console.warn("facetor: " + withCommas(static_cast<std::size_t>(acisEntities_)) +
+            model_.warnings += ("facetor: " + withCommas(static_cast<std::size_t>(acisEntities_)) +
                                      " solids, regions or surfaces (3DSOLID, BODY, REGION, SURFACE) were left out: "
                                      "DXF keeps them without a mesh; the CAD program can turn them into meshes first "
                                      "(polyface meshes or MESH entities)\n");
@@ -236,7 +235,7 @@ private:
 
     // The layer, whole as the drawing names it; "0" where none is named.
     std::uint32_t layerOf(const Entity& entity, InheritedLayer inherited) {
-        return conversion_.layers.findOrAddLayerNamed(layerNameOf(entity, inherited));
+        return model_.findOrAddLayerNamed(layerNameOf(entity, inherited));
     }
     static std::string_view layerNameOf(const Entity& entity, InheritedLayer inherited) {
         const DrawingPair* pair = entity.find(8);
@@ -253,16 +252,16 @@ private:
     std::uint32_t pointOf(const std::array<const DrawingPair*, 3>& groups, const Placement* placement) {
         if (placement == nullptr) {
             const auto fixed = [](const DrawingPair* pair) { return pair ? pair->fixed() : 0; };
-            return conversion_.addDrawingPoint(fixed(groups[0]), fixed(groups[1]), fixed(groups[2]));
+            return model_.addFixedPoint(fixed(groups[0]), fixed(groups[1]), fixed(groups[2]));
         }
         const auto value = [](const DrawingPair* pair) { return pair ? pair->number() : 0.0; };
         const Vector3 p = placement->apply({value(groups[0]), value(groups[1]), value(groups[2])});
-        return conversion_.addDrawingPoint(fixedOfNumber(p.x), fixedOfNumber(p.y), fixedOfNumber(p.z));
+        return model_.addPoint({{fixedOfNumber(p.x), fixedOfNumber(p.y), fixedOfNumber(p.z)}, {p.x, p.y, p.z}});
     }
 
     void drawFace(const Entity& entity, const Placement* placement, InheritedLayer inherited) {
         const std::uint32_t layer = layerOf(entity, inherited);
-        if (conversion_.skipsLayer(layer)) return;
+        if (reading_.skipsLayer(layer)) return;
         // The first pair of each corner group (10 to 13, 20 to 23, 30 to 33),
         // found in one pass over the face's pairs.
         std::array<std::array<const DrawingPair*, 3>, 4> groups{};
@@ -275,22 +274,13 @@ private:
         }
         std::array<std::uint32_t, 4> corners{};
         for (std::size_t k = 0; k < 4; ++k) corners[k] = pointOf(groups[k], placement);
-        recordFace(conversion_, corners, layer);
+        model_.addSurface(SurfaceRule::face, layer, corners, true);
     }
 
-    // A ring of a mesh without repeats of a corner next to itself; kept
-    // where at least three corners remain.
-    void addMeshRing(std::vector<std::uint32_t>& ring, std::uint32_t layer) {
-        std::size_t kept = 0;
-        for (const std::uint32_t corner : ring) {
-            if (kept == 0 || ring[kept - 1] != corner) ring[kept++] = corner;
-        }
-        while (kept > 1 && ring[kept - 1] == ring[0]) --kept;
-        if (kept < 3) return;
-        PolygonBuilder polygon;
-        polygon.start(ring[0]);
-        for (std::size_t k = 1; k < kept; ++k) polygon.append(ring[k]);
-        polygon.close(conversion_.model, layer, true);
+    // A ring of a mesh: on the grid, without repeats of a corner next to
+    // itself, kept where at least three corners remain.
+    void addMeshRing(const std::vector<std::uint32_t>& ring, std::uint32_t layer) {
+        model_.addSurface(SurfaceRule::meshRing, layer, ring, true);
     }
 
     // Reads a POLYLINE and the VERTEX records after it from `stream`; on
@@ -300,7 +290,7 @@ private:
         const std::int32_t flags = flagsOf(entity);
         const bool polyface = (flags & 64) != 0;
         const bool polygonMesh = !polyface && (flags & 16) != 0;
-        const bool read = !conversion_.skipsLayer(layer) && (polyface || polygonMesh);
+        const bool read = !reading_.skipsLayer(layer) && (polyface || polygonMesh);
         const std::int64_t rows = countOf(entity, 71, 0), columns = countOf(entity, 72, 0);
         const std::int64_t smoothRows = countOf(entity, 73, 0), smoothColumns = countOf(entity, 74, 0);
         const bool smoothed = (flags & 4) != 0;
@@ -427,19 +417,15 @@ private:
 
     void addPolyfaceFace(const Entity& face, const std::vector<std::uint32_t>& numbers,
                          const std::vector<std::uint32_t>& vertexList, std::uint32_t layer, bool withPlane) {
-        PolygonBuilder polygon;
+        std::vector<std::uint32_t> polygon;
         for (std::size_t k = 0; k < numbers.size(); ++k) {
             if (numbers[k] >= vertexList.size()) {
                 throw BadDrawing(where(face) + ": the face names vertex " + std::to_string(numbers[k]) + " of " +
                                  std::to_string(vertexList.size() - 1));
             }
-            if (k == 0) {
-                polygon.start(vertexList[numbers[k]]);
-            } else {
-                polygon.append(vertexList[numbers[k]]);
-            }
+            polygon.push_back(vertexList[numbers[k]]);
         }
-        polygon.close(conversion_.model, layer, withPlane);
+        model_.addSurface(SurfaceRule::ring, layer, polygon, withPlane);
     }
 
     // A MESH: its vertex list (92, the count; then 10/20/30 each) and its
@@ -447,7 +433,7 @@ private:
     // many vertex indices from 0). The base mesh; smoothing is not applied.
     void drawMesh(const Entity& entity, const Placement* placement, InheritedLayer inherited) {
         const std::uint32_t layer = layerOf(entity, inherited);
-        if (conversion_.skipsLayer(layer)) return;
+        if (reading_.skipsLayer(layer)) return;
         const std::vector<DrawingPair>& pairs = entity.pairs;
         // The lists follow the subclass marker (before it, a group 92 is the
         // size of the proxy graphics).
@@ -590,7 +576,8 @@ private:
         }
     }
 
-    Conversion& conversion_;
+    Reading& reading_;
+    ExactModel& model_;
     const ScanText& text_;
     std::unordered_map<std::string, Block> blocks_;  // by the name, case folded
     std::vector<const Block*> open_;                 // the blocks being placed, outermost first
@@ -600,11 +587,11 @@ private:
 
 }  // namespace
 
-void readDrawingAsPairs(Conversion& conversion) {
+void readDrawingAsPairs(Reading& reading) {
     try {
-        ModelSpaceReader(conversion).read();
+        ModelSpaceReader(reading).read();
     } catch (const BadDrawing& bad) {
-        conversion.console.warn("facetor: " + bad.detail + "\n");
+        reading.model.warnings += "facetor: " + bad.detail + "\n";
         throw;
     }
 }

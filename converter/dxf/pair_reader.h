@@ -6,7 +6,7 @@
 // same operations, in the same order, as the default readers make it.
 #pragma once
 
-#include "converter/model/conversion.h"
+#include "converter/model/reading.h"
 
 namespace facetor {
 
@@ -14,7 +14,7 @@ namespace facetor {
 // expanded where they are placed; then every POLYLINE mesh and MESH of it
 // in file order, the same way. Solids and surfaces that DXF keeps without
 // a mesh (ACIS) are left out with a word on standard error.
-void readDrawingAsPairs(Conversion& conversion);
+void readDrawingAsPairs(Reading& reading);
 
 // Whether the first 64 KiB of a text drawing hold entity handles (group 5)
 // or subclass markers (group 100): signs of a newer CAD program.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "converter/model/messages.h"
-#include "converter/model/polygon_builder.h"
 #include "converter/dxf/dxf_scan.h"
 #include "runtime/fatal_error.h"
 
@@ -34,8 +33,7 @@ std::size_t findOrFail(DxfScanner& scan, std::string_view keyword, std::size_t f
 
 class MeshReader {
 public:
-    MeshReader(Conversion& conversion, DxfScanner& scan, std::uint32_t layer)
-        : conversion_(conversion), scan_(scan), layer_(layer) {}
+    MeshReader(ExactModel& model, DxfScanner& scan, std::uint32_t layer) : model_(model), scan_(scan), layer_(layer) {}
 
     // With the cursor on the face count, reads the vertices and the faces.
     void read(std::uint32_t vertexCount, std::uint32_t faceCount) {
@@ -51,7 +49,7 @@ private:
         const Fixed16 x = readRequired("10");
         const Fixed16 y = readRequired("20");
         const Fixed16 z = readRequired("30");
-        vertexList_[number] = conversion_.addDrawingPoint(x, y, z);
+        vertexList_[number] = model_.addFixedPoint(x, y, z);
     }
 
     Fixed16 readRequired(std::string_view code) {
@@ -81,16 +79,16 @@ private:
     bool addCorner(std::int32_t number) {
         const auto magnitude = static_cast<std::uint32_t>(std::abs(number));
         if (magnitude == 0 || magnitude == firstVertex_) return false;
-        polygon_.append(pointOf(magnitude));
+        polygon_.push_back(pointOf(magnitude));
         return true;
     }
 
     void readFace() {
         findOrFail(scan_, "VERTEX", scan_.cursor);
         firstVertex_ = static_cast<std::uint32_t>(std::abs(vertexNumber(readRequired("71"))));
-        polygon_.start(pointOf(firstVertex_));
+        polygon_.assign(1, pointOf(firstVertex_));
         const bool withPlane = readCorners();
-        polygon_.close(conversion_.model, layer_, withPlane);
+        model_.addSurface(SurfaceRule::ring, layer_, polygon_, withPlane);
     }
 
     // Reads the corners after the first; gives whether group 74 was read.
@@ -115,19 +113,19 @@ private:
         return true;
     }
 
-    Conversion& conversion_;
+    ExactModel& model_;
     DxfScanner& scan_;
     std::uint32_t layer_;
     std::uint32_t vertexCount_ = 0;
     std::uint32_t firstVertex_ = 0;
     std::vector<std::uint32_t> vertexList_ = std::vector<std::uint32_t>(kVertexTableSize);
-    PolygonBuilder polygon_;
+    std::vector<std::uint32_t> polygon_;  // the corners of the face at hand
 };
 
 }  // namespace
 
-void readPolyfaceMeshes(Conversion& conversion, const WordIndex* keywords) {
-    DxfScanner scan(conversion.input, keywords);
+void readPolyfaceMeshes(Reading& reading, const WordIndex* keywords) {
+    DxfScanner scan(reading.input, keywords);
     const ScanText& text = scan.text;
     while (true) {
         const auto entity = scan.find("POLYLINE", scan.cursor);
@@ -135,8 +133,8 @@ void readPolyfaceMeshes(Conversion& conversion, const WordIndex* keywords) {
         const auto layerCode = scan.find("8", *entity);
         if (!layerCode) return;
         scan.cursor = skipToken(text, *layerCode);
-        const std::uint32_t layer = conversion.layers.findOrAddLayer(text, scan.cursor);
-        if (conversion.skipsLayer(layer)) continue;
+        const std::uint32_t layer = reading.model.findOrAddLayer(text, scan.cursor);
+        if (reading.skipsLayer(layer)) continue;
 
         // The header groups are each searched from the token after the
         // layer name, so their order does not matter.
@@ -149,7 +147,7 @@ void readPolyfaceMeshes(Conversion& conversion, const WordIndex* keywords) {
         scan.cursor = skipToken(text, faceCountCode);
         const std::uint32_t faceCount = parseInteger(text, scan.cursor);
 
-        MeshReader(conversion, scan, layer).read(vertexCount, faceCount);
+        MeshReader(reading.model, scan, layer).read(vertexCount, faceCount);
     }
 }
 

@@ -2,7 +2,7 @@
 // vertex records and face records; each face record becomes one surface.
 #pragma once
 
-#include "converter/model/conversion.h"
+#include "converter/model/reading.h"
 #include "runtime/word_index.h"
 
 namespace facetor {
@@ -10,6 +10,6 @@ namespace facetor {
 // Reads every polyface mesh from the start of the input text, in file
 // order; surface numbers continue after those of the 3DFACE pass.
 // `keywords` (indexEntityKeywords) answers its searches for the entities.
-void readPolyfaceMeshes(Conversion& conversion, const WordIndex* keywords = nullptr);
+void readPolyfaceMeshes(Reading& reading, const WordIndex* keywords = nullptr);
 
 }  // namespace facetor

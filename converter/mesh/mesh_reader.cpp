@@ -1,5 +1,5 @@
-// From the imported scene to the model: layers, points and surfaces in the
-// order of the file's meshes and faces, after every capacity is checked.
+// From the imported scene to the exact model: layers, points and faces in
+// the order of the file's meshes and faces.
 #include "converter/mesh/mesh_reader.h"
 
 #include <algorithm>
@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "converter/mesh/assimp_import.h"
-#include "converter/mesh/mesh_faces.h"
 #include "converter/model/messages.h"
-#include "converter/model/surface_plane.h"
 #include "runtime/decimal_number.h"
 #include "runtime/fatal_error.h"
 #include "runtime/file_names.h"
@@ -68,58 +66,9 @@ Fixed16 toFixed16(float value) {
     return parseDecimalFixed16(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
 }
 
-bool pointLess(const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z; }
-
-// Whether the grid makes two corners of the face one.
-bool losesACorner(const std::vector<Point>& points, const std::vector<std::uint32_t>& face) {
-    std::vector<Point> corners;
-    corners.reserve(face.size());
-    for (const std::uint32_t corner : face) corners.push_back(points[corner]);
-    std::sort(corners.begin(), corners.end(), pointLess);
-    return std::adjacent_find(corners.begin(), corners.end()) != corners.end();
-}
-
-struct Surface {
-    std::uint32_t layer;
-    std::vector<Point> corners;
-};
-
-// A ring turned to start at its least corner, to tell repeated faces.
-std::vector<Point> canonicalRing(const std::vector<Point>& corners) {
-    std::vector<Point> ring = corners;
-    std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end(), pointLess), ring.end());
-    return ring;
-}
-
-struct RingLess {
-    bool operator()(const std::vector<Point>& a, const std::vector<Point>& b) const {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), pointLess);
-    }
-};
-
-[[noreturn]] void badFile(Console& console, const std::string& name, const std::string& reason) {
-    console.warn("facetor: cannot read '" + name + "' as a mesh: " + reason + "\n");
+[[noreturn]] void badFile(ExactModel& model, const std::string& name, const std::string& reason) {
+    model.warnings += "facetor: cannot read '" + name + "' as a mesh: " + reason + "\n";
     throw FatalError(messages::kBadMeshFile);
-}
-
-// Every capacity checked before the model is touched, with what was passed.
-void checkCapacities(Console& console, const std::vector<Surface>& surfaces, const Capacity& capacity) {
-    std::set<Point, decltype(&pointLess)> points(&pointLess);
-    std::size_t edges = 0;
-    for (const Surface& surface : surfaces) {
-        edges += surface.corners.size();
-        for (const Point& p : surface.corners) {
-            if (!(p == Point{})) points.insert(p);
-        }
-    }
-    const char* holds = capacity == kObjectFormat ? "; the object format holds " : "; the most that can be read is ";
-    const auto over = [&console, holds](const char* what, std::size_t needed, std::uint32_t most, const char* message) {
-        console.warn("facetor: the model needs " + std::to_string(needed) + " " + what + holds + std::to_string(most) + "\n");
-        throw FatalError(message);
-    };
-    if (points.size() > capacity.points - 1) over("points", points.size(), capacity.points - 1, messages::kTooManyPoints);
-    if (surfaces.size() > capacity.surfaces) over("surfaces", surfaces.size(), capacity.surfaces, messages::kTooManySurfaces);
-    if (edges > capacity.edges) over("edges", edges, capacity.edges, messages::kTooManySurfaces);
 }
 
 }  // namespace
@@ -129,66 +78,44 @@ bool AssimpMeshReader::readsName(std::string_view inputName) const {
     return extension != "dxf" && isMeshFileName(inputName);
 }
 
-void AssimpMeshReader::read(Conversion& conversion, const std::string& inputName, FileSystem& files) const {
+void AssimpMeshReader::read(Reading& reading, const std::string& inputName, FileSystem& files) const {
+    ExactModel& model = reading.model;
     ImportResult imported = importScene(inputName, files);
     for (const std::string& refusal : imported.refusals) {
-        conversion.console.warn("facetor: '" + inputName + "' names " + refusal + "\n");
+        model.warnings += "facetor: '" + inputName + "' names " + refusal + "\n";
     }
     if (imported.outOfMemory) throw std::bad_alloc();
-    if (!imported.scene) badFile(conversion.console, inputName, imported.error);
+    if (!imported.scene) badFile(model, inputName, imported.error);
     const ImportedScene& scene = *imported.scene;
 
     Axis up = scene.up.value_or(Axis{isZUpFormat(lowerExtension(inputName)) ? 2 : 1, false});
-    if (!conversion.settings.meshUpAxis.empty()) {
-        if (const auto named = parseAxis(conversion.settings.meshUpAxis)) {
-            up = *named;
+    const std::string& named = reading.settings.meshUpAxis;
+    if (!named.empty()) {
+        if (const auto axis = parseAxis(named)) {
+            up = *axis;
         } else {
-            conversion.console.warn("facetor: -a" + conversion.settings.meshUpAxis +
-                                    " names no axis (write -ax, -ay, -az, -a-z, ...); the file's up axis is used\n");
+            model.warnings += "facetor: -a" + named + " names no axis (write -ax, -ay, -az, -a-z, ...); the file's up axis is used\n";
         }
     }
 
-    std::vector<Surface> surfaces;
-    std::set<std::vector<Point>, RingLess> seen;
-    std::size_t faces = 0, joined = 0;
+    std::vector<std::uint32_t> corners;
     for (const ImportedMesh& mesh : scene.meshes) {
-        faces += mesh.faces.size();
+        model.meshFaces += mesh.faces.size();
         if (mesh.faces.empty()) continue;
-        const std::uint32_t layer = conversion.layers.findOrAddLayerNamed(mesh.layer);
-        if (conversion.skipsLayer(layer)) continue;
-        std::vector<Point> points;
-        points.reserve(mesh.vertices.size());
+        const std::uint32_t layer = model.findOrAddLayerNamed(mesh.layer);
+        if (reading.skipsLayer(layer)) continue;
+        const auto first = static_cast<std::uint32_t>(model.points.size());
         for (const auto& vertex : mesh.vertices) {
             const std::array<float, 3> v = toDrawingAxes(vertex, up);
-            points.push_back(conversion.drawingPoint(toFixed16(v[0]), toFixed16(v[1]), toFixed16(v[2])));
+            model.addPoint({{toFixed16(v[0]), toFixed16(v[1]), toFixed16(v[2])}, {v[0], v[1], v[2]}});
         }
         for (const std::vector<std::uint32_t>& face : mesh.faces) {
-            if (losesACorner(points, face)) ++joined;
-            for (const std::vector<std::uint32_t>& ring : surfacesOfFace(points, face)) {
-                Surface surface{layer, {}};
-                for (const std::uint32_t corner : ring) surface.corners.push_back(points[corner]);
-                if (!seen.insert(canonicalRing(surface.corners)).second) continue;  // a repeated face
-                surfaces.push_back(std::move(surface));
-            }
+            corners.clear();
+            for (const std::uint32_t corner : face) corners.push_back(first + corner);
+            model.addSurface(SurfaceRule::meshFace, layer, corners, true);
         }
     }
-    if (faces == 0) badFile(conversion.console, inputName, "the scene has no faces");
-    if (joined * 10 > faces && conversion.settings.fitSize == 0) {
-        conversion.console.warn("facetor: at this scale the whole-number grid joins corners of " + std::to_string(joined) +
-                                " of " + std::to_string(faces) + " faces; -f (say -f1000) sizes the model so that they stay apart\n");
-    }
-    checkCapacities(conversion.console, surfaces, conversion.model.capacity());
-
-    ModelStore& model = conversion.model;
-    std::vector<std::uint32_t> corners;
-    for (const Surface& surface : surfaces) {
-        corners.clear();
-        for (const Point& p : surface.corners) corners.push_back(model.findOrAddPoint(p.x, p.y, p.z));
-        const Plane plane = corners.size() >= 3
-                                ? computeSurfacePlane(surface.corners[0], surface.corners[1], surface.corners[2])
-                                : Plane{};
-        model.addSurface(corners, surface.layer, plane);
-    }
+    if (model.meshFaces == 0) badFile(model, inputName, "the scene has no faces");
 }
 
 }  // namespace facetor::mesh

@@ -1,5 +1,6 @@
 // The mesh-file reader: a scene through the library, its axes turned into a
-// drawing's, its numbers read as a drawing's, its faces made surfaces.
+// drawing's, its numbers read as a drawing's, its faces kept for the grid
+// (converter/grid/mesh_faces.h makes them surfaces).
 //
 // The up axis becomes the drawing's Z (so the output's Y, negated unless
 // -q): the one -a names, else the one the file names, else its format's
@@ -18,7 +19,7 @@ namespace facetor::mesh {
 class AssimpMeshReader final : public MeshReader {
 public:
     bool readsName(std::string_view inputName) const override;
-    void read(Conversion& conversion, const std::string& inputName, FileSystem& files) const override;
+    void read(Reading& reading, const std::string& inputName, FileSystem& files) const override;
 };
 
 }  // namespace facetor::mesh

@@ -20,8 +20,6 @@ std::uint32_t LayerTable::findOrAddLayerNamed(std::string_view name) {
     const auto number = static_cast<std::uint32_t>(names_.size());
     names_.push_back(std::make_unique<std::string>(name));
     numbers_.emplace(*names_.back(), number);
-    console_.print(name);
-    console_.print("\r\n");
     return number;
 }
 

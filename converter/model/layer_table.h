@@ -2,8 +2,7 @@
 //
 // A stored name is the bytes of the name token up to the first byte below
 // '0': a drawing layer WALL-1 is the layer WALL, and A:B is the layer A:B.
-// Names are compared exactly (Wall and WALL are two layers). Each new name
-// is listed on the console as it is met.
+// Names are compared exactly (Wall and WALL are two layers).
 #pragma once
 
 #include <cstddef>
@@ -14,7 +13,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/console.h"
 #include "runtime/scan_text.h"
 
 namespace facetor {
@@ -25,10 +23,8 @@ public:
     // (the old table of 1,500 bytes kept its last byte for an end marker).
     static constexpr std::size_t kCapacityBytes = 1499;
 
-    explicit LayerTable(Console& console) : console_(console) {}
-
     // The number of the layer whose name starts at `position`; a new name is
-    // stored and printed. A name that no longer fits is fatal.
+    // stored. A name that no longer fits is fatal.
     std::uint32_t findOrAddLayer(const ScanText& text, std::size_t position);
     // The same for a whole name, as a mesh file gives it (spaces and all).
     std::uint32_t findOrAddLayerNamed(std::string_view name);
@@ -37,7 +33,6 @@ public:
     std::size_t size() const { return names_.size(); }
 
 private:
-    Console& console_;
     std::vector<std::unique_ptr<std::string>> names_;  // stable, so views stay valid
     std::unordered_map<std::string_view, std::uint32_t> numbers_;  // views into names_
     std::size_t bytesUsed_ = 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "converter/model/conversion.h"
+#include "converter/model/reading.h"
 #include "runtime/file_system.h"
 
 namespace facetor {
@@ -16,9 +16,9 @@ public:
     virtual ~MeshReader() = default;
     // Whether a file of this name is one this reader reads.
     virtual bool readsName(std::string_view inputName) const = 0;
-    // Reads the whole model of the file into the conversion, its layers
-    // listed as they are met; fatal errors as the other readers give them.
-    virtual void read(Conversion& conversion, const std::string& inputName, FileSystem& files) const = 0;
+    // Reads the whole model of the file into the reading's exact model;
+    // fatal errors as the other readers give them.
+    virtual void read(Reading& reading, const std::string& inputName, FileSystem& files) const = 0;
 };
 
 }  // namespace facetor

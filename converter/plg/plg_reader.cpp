@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "converter/model/messages.h"
-#include "converter/model/polygon_builder.h"
 #include "runtime/text_search.h"
 #include "runtime/fatal_error.h"
 
@@ -22,7 +21,7 @@ constexpr std::uint32_t kVertexTableSize = 3000;
 
 class PlgReader {
 public:
-    explicit PlgReader(Conversion& conversion) : conversion_(conversion), text_(conversion.input) {}
+    explicit PlgReader(Reading& reading) : reading_(reading), model_(reading.model), text_(reading.input) {}
 
     void read() {
         std::size_t position = skipToToken(text_, 0);
@@ -55,8 +54,7 @@ private:
         const Fixed16 a = nextFixed16();
         const Fixed16 b = nextFixed16();
         const Fixed16 c = nextFixed16();
-        const Point point = conversion_.plgPoint(a, b, c);
-        vertexList_[number] = conversion_.model.findOrAddPoint(point.x, point.y, point.z);
+        vertexList_[number] = model_.addFixedPoint(a, b, c);
     }
 
     std::uint32_t pointOf(std::uint32_t vertex) const {
@@ -65,13 +63,13 @@ private:
     }
 
     void readPolygon() {
-        const std::uint32_t layer = conversion_.layers.findOrAddLayer(text_, need(cursor_));
+        const std::uint32_t layer = model_.findOrAddLayer(text_, need(cursor_));
         cursor_ = skipToken(text_, cursor_);
         const std::uint32_t declared = parseInteger(text_, need(cursor_));
         if (declared == 0) badFile();
         cursor_ = skipToken(text_, cursor_);
         const std::uint32_t first = parseInteger(text_, need(cursor_));
-        polygon_.start(pointOf(first));
+        polygon_.assign(1, pointOf(first));
 
         // Every polygon takes 2 + n tokens, also when it closes early on a
         // repeat of its first vertex number: the rest are passed over.
@@ -85,24 +83,29 @@ private:
                 closed = true;
                 continue;
             }
-            polygon_.append(pointOf(vertex));
+            polygon_.push_back(pointOf(vertex));
         }
         cursor_ = skipToken(text_, cursor_);
 
-        polygon_.close(conversion_.model, layer, declared > 2);
-        if (conversion_.skipsLayer(layer)) conversion_.model.removeLastSurface();
+        // A polygon of a layer that -l leaves out still counts against the
+        // tables before it is taken back.
+        model_.addSurface(SurfaceRule::ring, layer, polygon_, declared > 2, reading_.skipsLayer(layer));
     }
 
-    Conversion& conversion_;
+    Reading& reading_;
+    ExactModel& model_;
     const ScanText& text_;
     std::size_t cursor_ = 0;
     std::uint32_t pointCount_ = 0;
     std::vector<std::uint32_t> vertexList_ = std::vector<std::uint32_t>(kVertexTableSize);
-    PolygonBuilder polygon_;
+    std::vector<std::uint32_t> polygon_;  // the corners of the polygon at hand
 };
 
 }  // namespace
 
-void readPlgFile(Conversion& conversion) { PlgReader(conversion).read(); }
+void readPlgFile(Reading& reading) {
+    reading.model.axes = PointAxes::plg;
+    PlgReader(reading).read();
+}
 
 }  // namespace facetor

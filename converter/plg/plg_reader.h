@@ -2,10 +2,10 @@
 // serving as its layer name.
 #pragma once
 
-#include "converter/model/conversion.h"
+#include "converter/model/reading.h"
 
 namespace facetor {
 
-void readPlgFile(Conversion& conversion);
+void readPlgFile(Reading& reading);
 
 }  // namespace facetor

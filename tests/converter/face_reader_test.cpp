@@ -17,11 +17,12 @@ using testing::drawing;
 using testing::dumpModel;
 using testing::faceEntity;
 using testing::TestConversion;
+using testing::readAndRound;
 
 std::string readFaces(const std::string& text, const Settings& settings = {}, const std::string& materials = {}) {
     TestConversion run(text, materials);
     run.conversion.settings = settings;
-    read3DFaces(run.conversion);
+    readAndRound(run.conversion, [](Reading& r) { read3DFaces(r); });
     return dumpModel(run.conversion.model);
 }
 
@@ -46,7 +47,7 @@ TEST(Read3DFaces, AxisMappingAndOptions) {
     const auto firstPoint = [&](const std::string& options) {
         TestConversion run(face);
         run.conversion.settings = readSettings(CommandTail::fromText(options));
-        read3DFaces(run.conversion);
+        readAndRound(run.conversion, [](Reading& r) { read3DFaces(r); });
         const Point& p = run.conversion.model.points[1];
         return std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
     };
@@ -70,14 +71,14 @@ TEST(Read3DFaces, LayersAreListedAndSelectedUnderL) {
                                      faceEntity("A", {kO, kX, kY, kY}));
     TestConversion run(text, "A 1,shade,1,colour,0\n");
     run.conversion.settings.selectiveLayers = true;
-    read3DFaces(run.conversion);
+    readAndRound(run.conversion, [](Reading& r) { read3DFaces(r); });
     EXPECT_EQ(run.console.out, "A\r\nB\r\n");  // B is listed although its face is skipped
     EXPECT_EQ(run.conversion.model.surfaceCount, 2u);
 
     // Without a materials list, -l skips everything.
     TestConversion none(text);
     none.conversion.settings.selectiveLayers = true;
-    read3DFaces(none.conversion);
+    readAndRound(none.conversion, [](Reading& r) { read3DFaces(r); });
     EXPECT_EQ(none.conversion.model.surfaceCount, 0u);
 }
 
@@ -108,7 +109,7 @@ TEST(Read3DFaces, ThousandQuadrilateralsFitOneMoreDoesNot) {
         entities += faceEntity("0", {{{a, "1", "0"}, {b, "1", "0"}, {b, "1", "1"}, {a, "1", "1"}}});
         if (i == 999) {
             TestConversion run(drawing(entities));
-            read3DFaces(run.conversion);
+            readAndRound(run.conversion, [](Reading& r) { read3DFaces(r); });
             EXPECT_EQ(run.conversion.model.edgeCount(), 4000u);
         }
     }

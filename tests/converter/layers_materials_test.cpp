@@ -12,9 +12,8 @@ namespace {
 
 std::uint32_t add(LayerTable& layers, std::string_view name) { return layers.findOrAddLayer(ScanText(name), 0); }
 
-TEST(LayerTable, NumbersNamesInOrderOfFirstMeetingAndListsThem) {
-    Console console;
-    LayerTable layers(console);
+TEST(LayerTable, NumbersNamesInOrderOfFirstMeeting) {
+    LayerTable layers;
     EXPECT_EQ(add(layers, "WALL\n"), 0u);
     EXPECT_EQ(add(layers, "Wall\r\n"), 1u);  // names are compared exactly
     EXPECT_EQ(add(layers, "WALL-1"), 0u);    // the name ends at '-'
@@ -24,13 +23,13 @@ TEST(LayerTable, NumbersNamesInOrderOfFirstMeetingAndListsThem) {
     EXPECT_EQ(add(layers, "-X"), 5u);  // an empty name is a layer of its own
     EXPECT_EQ(add(layers, ".Y"), 5u);
     EXPECT_EQ(add(layers, "WALLS"), 6u);
-    EXPECT_EQ(console.out, "WALL\r\nWall\r\nFLOOR\r\nA:B\r\nA\r\n\r\nWALLS\r\n");
-    EXPECT_EQ(layers.layerName(2), "FLOOR");
+    std::string names;
+    for (std::uint32_t k = 0; k < layers.size(); ++k) names += std::string(layers.layerName(k)) + "|";
+    EXPECT_EQ(names, "WALL|Wall|FLOOR|A:B|A||WALLS|");
 }
 
 TEST(LayerTable, CapacityIsFifteenHundredBytesLessTheEndMarker) {
-    Console console;
-    LayerTable layers(console);
+    LayerTable layers;
     // 149 names of nine bytes and a NUL use 1,490 bytes; eight more fit.
     for (int i = 0; i < 149; ++i) {
         std::string name = std::to_string(100000000 + i);
@@ -88,8 +87,7 @@ const MaterialCase kMaterialCases[] = {
 
 TEST(MaterialsList, Table) {
     for (const auto& row : kMaterialCases) {
-        Console console;
-        LayerTable layers(console);
+        LayerTable layers;
         const std::uint32_t layer = layers.findOrAddLayerNamed(row.layer);
         const MaterialsList materials{ScanText(std::string_view(row.list))};
         const MaterialLookup lookup = materials.lookupMaterial(layers, layer);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "converter/model/messages.h"
-#include "converter/model/polygon_builder.h"
+#include "converter/grid/grid_model.h"
+#include "converter/model/exact_model.h"
 #include "runtime/fatal_error.h"
 #include "tests/support/model_dump.h"
 
@@ -41,25 +44,26 @@ TEST(PointPool, FullPoolStillFindsRepeatsButRefusesNewPoints) {
     EXPECT_EQ(model.pointCount(), 2999u);
 }
 
-TEST(PolygonBuilder, ShortRingsGetNoPlane) {
+// Rings as the polyface and PLG readers record them, rounded onto the
+// grid: a ring of one or two corners never has a plane, one of three has
+// it where the reader asked for it.
+TEST(GridModel, ShortRingsGetNoPlane) {
+    ExactModel exact;
+    const std::uint32_t layers[3] = {exact.findOrAddLayerNamed("0"), exact.findOrAddLayerNamed("1"),
+                                     exact.findOrAddLayerNamed("2")};
+    const std::uint32_t a = exact.addFixedPoint(65536, 0, 0);
+    const std::uint32_t b = exact.addFixedPoint(0, 0, 65536);
+    const std::uint32_t c = exact.addFixedPoint(0, 65536, 0);
+    const std::vector<std::vector<std::uint32_t>> rings = {{a}, {a, b}, {a, b, c}, {c, b, a}};
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        exact.addSurface(SurfaceRule::ring, layers[std::min<std::size_t>(k, 2)], rings[k], k < 3);
+    }
     ModelStore model;
-    const std::uint32_t a = model.findOrAddPoint(1, 0, 0);
-    const std::uint32_t b = model.findOrAddPoint(0, 1, 0);
-    const std::uint32_t c = model.findOrAddPoint(0, 0, 1);
-    PolygonBuilder polygon;
-    polygon.start(a);
-    polygon.close(model, 0, true);
-    polygon.start(a);
-    polygon.append(b);
-    polygon.close(model, 1, true);
-    polygon.start(a);
-    polygon.append(b);
-    polygon.append(c);
-    polygon.close(model, 2, true);
-    polygon.start(c);
-    polygon.append(b);
-    polygon.append(a);
-    polygon.close(model, 2, false);
+    Settings settings;
+    settings.negateY = false;
+    std::string listed, warnings;
+    roundModel(exact, settings, model, [&listed](std::string_view name) { listed += name; }, warnings);
+    EXPECT_EQ(listed, "012");
     EXPECT_EQ(dumpModel(model),
               "p1 1 0 0\np2 0 1 0\np3 0 0 1\n"
               "s0 L0 1 n0,0,0 d0\n"
@@ -67,6 +71,7 @@ TEST(PolygonBuilder, ShortRingsGetNoPlane) {
               "s2 L2 1>2>3 n1024,1024,1024 d256\n"  // the root of 3 is 1
               "s3 L2 3>2>1 n0,0,0 d0\n");
     EXPECT_EQ(model.edgeCount(), 9u);
+    EXPECT_EQ(warnings, "");
 }
 
 TEST(ModelStore, CapacityOfEdgesAndSurfaces) {

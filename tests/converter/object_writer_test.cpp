@@ -42,7 +42,7 @@ struct WriterRun {
         return *this;
     }
     WriterRun& surface(const std::vector<std::uint32_t>& ring, std::string_view layer = "0", Plane plane = {}) {
-        const std::uint32_t number = run.conversion.layers.findOrAddLayer(ScanText(layer), 0);
+        const std::uint32_t number = run.conversion.exact.findOrAddLayer(ScanText(layer), 0);
         run.conversion.model.addSurface(ring, number, plane);
         return *this;
     }
@@ -50,7 +50,7 @@ struct WriterRun {
     WriteResult write(const std::string& name = "T.INC", bool normals = false, RandomDigits* random = nullptr) {
         RandomDigits zeros([] { return 0u; });
         const Conversion& c = run.conversion;
-        return writeObjectFile(c.model, c.layers, c.materials, normals, objectNameFor(name), random ? *random : zeros);
+        return writeObjectFile(c.model, c.layers(), c.materials, normals, objectNameFor(name), random ? *random : zeros);
     }
     TestConversion run;
 };

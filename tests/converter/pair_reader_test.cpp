@@ -16,6 +16,7 @@ namespace {
 
 using testing::dumpModel;
 using testing::TestConversion;
+using testing::readAndRound;
 
 TEST(ParseDecimalFixed16, PlainDecimalsAndExponents) {
     const struct {
@@ -84,14 +85,16 @@ TEST(GroupPairReader, GroupCodeLines) {
 
 std::string readPairs(const std::string& text) {
     TestConversion run(text);
-    readDrawingAsPairs(run.conversion);
+    readAndRound(run.conversion, [](Reading& r) { readDrawingAsPairs(r); });
     return run.console.out + dumpModel(run.conversion.model);
 }
 
 std::string readDefault(const std::string& text) {
     TestConversion run(text);
-    read3DFaces(run.conversion);
-    readPolyfaceMeshes(run.conversion);
+    readAndRound(run.conversion, [](Reading& r) {
+        read3DFaces(r);
+        readPolyfaceMeshes(r);
+    });
     return run.console.out + dumpModel(run.conversion.model);
 }
 
@@ -313,7 +316,7 @@ TEST(ReadDrawingAsPairs, BinaryDrawingsReadAsTheirText) {
     EXPECT_EQ(readPairs(binaryOf(text, true)), expected);
     // Cut inside the last pair's value.
     TestConversion cut(binaryOf(text, false).substr(0, binaryOf(text, false).size() - 3));
-    EXPECT_THROW(readDrawingAsPairs(cut.conversion), FatalError);
+    EXPECT_THROW(readAndRound(cut.conversion, [](Reading& r) { readDrawingAsPairs(r); }), FatalError);
     EXPECT_NE(cut.console.err.find("the binary drawing ends inside the pair at byte "), std::string::npos);
 }
 
@@ -346,7 +349,7 @@ TEST(ReadDrawingAsPairs, BadDrawingsSayWhatAndWhere) {
     for (const auto& row : cases) {
         TestConversion run(row.drawing);
         try {
-            readDrawingAsPairs(run.conversion);
+            readAndRound(run.conversion, [](Reading& r) { readDrawingAsPairs(r); });
             ADD_FAILURE() << "no error: " << row.said;
         } catch (const FatalError& error) {
             EXPECT_STREQ(error.what(), messages::kUnknownDxfParts);

@@ -11,12 +11,13 @@ namespace {
 
 using testing::dumpModel;
 using testing::TestConversion;
+using testing::readAndRound;
 
 std::string readPlg(const std::string& text, Settings settings = {}, const std::string& materials = {},
                     std::string* console = nullptr) {
     TestConversion run(text, materials);
     run.conversion.settings = settings;
-    readPlgFile(run.conversion);
+    readAndRound(run.conversion, [](Reading& r) { readPlgFile(r); });
     if (console) *console = run.console.out;
     return dumpModel(run.conversion.model);
 }

@@ -17,6 +17,7 @@ using testing::dumpModel;
 using testing::faceEntity;
 using testing::polyfaceEntity;
 using testing::TestConversion;
+using testing::readAndRound;
 
 const std::vector<Corner> kSixVertices = {
     {"10", "0", "0"}, {"0", "10", "0"}, {"0", "0", "10"}, {"10", "10", "0"}, {"10", "0", "10"}, {"0", "10", "10"},
@@ -24,8 +25,10 @@ const std::vector<Corner> kSixVertices = {
 
 std::string convert(const std::string& text) {
     TestConversion run(text);
-    read3DFaces(run.conversion);
-    readPolyfaceMeshes(run.conversion);
+    readAndRound(run.conversion, [](Reading& r) {
+        read3DFaces(r);
+        readPolyfaceMeshes(r);
+    });
     return dumpModel(run.conversion.model);
 }
 

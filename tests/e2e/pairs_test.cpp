@@ -46,7 +46,7 @@ TEST(GroupPairs, PlainDrawingsConvertAsByDefault) {
             EXPECT_EQ(plain.result.status, 0) << drawing;
             EXPECT_EQ(pairs.result.out, plain.result.out) << drawing;
             EXPECT_EQ(pairs.file, plain.file) << drawing;
-            EXPECT_EQ(pairs.result.err, "") << drawing;
+            EXPECT_EQ(pairs.result.err, plain.result.err) << drawing;  // the grid's word, where it joins corners
         }
     }
 }
@@ -141,18 +141,22 @@ TEST(GroupPairs, PlgFilesWithComments) {
 TEST(GroupPairs, MisreadDrawingsWarnWithoutIt) {
     if (!fs::exists(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus.string();
     const fs::path teapot = kCorpus / "dxf" / "libdxf" / "zcad-teapot_R2000.dxf";
+    // The teapot is a few units large: at scale 1 the grid joins its corners.
+    const std::string joined = "facetor: at this scale the whole-number grid joins corners of 1128 of 1152 faces; "
+                               "-f (say -f1000) sizes the model so that they stay apart\n";
     EXPECT_EQ(convert(teapot, "in.dxf", {}).result.err,
-              "Warning: read pair by pair (-g) this drawing gives 2 layers where the default reading gives 3; "
-              "convert it with -g.\n");
-    EXPECT_EQ(convert(teapot, "in.dxf", {"-g"}).result.err, "");
+              joined + "Warning: read pair by pair (-g) this drawing gives 2 layers where the default reading gives 3; "
+                       "convert it with -g.\n");
+    EXPECT_EQ(convert(teapot, "in.dxf", {"-g"}).result.err, joined);
+    EXPECT_FALSE(contains(convert(teapot, "in.dxf", {"-g", "-f1000"}).result.err, "joins corners"));
     EXPECT_EQ(convert(kCorpus / "dxf" / "gdal" / "3dface.dxf", "in.dxf", {}).result.err, "");
     // Beyond the size that is read twice, the signs of a newer program
     // give the hint instead.
     TemporaryDirectory run;
     writeFile(run / "big.dxf", readFile(teapot) + "999\n" + std::string(std::size_t{5} << 20, 'x') + "\n");
     EXPECT_EQ(runProgram(FACETOR_BINARY, {"big.dxf", "OUT.INC"}, run.path()).err,
-              "Warning: this drawing comes from a newer CAD program; if layers or corners look wrong, convert it with "
-              "-g.\n");
+              joined + "Warning: this drawing comes from a newer CAD program; if layers or corners look wrong, convert "
+                       "it with -g.\n");
 }
 
 }  // namespace

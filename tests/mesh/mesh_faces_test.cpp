@@ -1,4 +1,4 @@
-#include "converter/mesh/mesh_faces.h"
+#include "converter/grid/mesh_faces.h"
 
 #include <gtest/gtest.h>
 

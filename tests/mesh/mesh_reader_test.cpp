@@ -24,7 +24,7 @@ struct MeshRun {
     std::string read(const std::string& name, const std::string& options = {}) {
         run.conversion.settings.meshUpAxis = options;
         try {
-            AssimpMeshReader().read(run.conversion, name, files);
+            testing::readAndRound(run.conversion, [&](Reading& r) { AssimpMeshReader().read(r, name, files); });
         } catch (const FatalError& error) {
             return std::string("fatal: ") + error.what();
         }

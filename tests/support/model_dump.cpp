@@ -1,5 +1,8 @@
 #include "tests/support/model_dump.h"
 
+#include "converter/grid/grid_model.h"
+#include "runtime/fatal_error.h"
+
 #include <sstream>
 
 namespace facetor::testing {
@@ -52,6 +55,25 @@ std::string dumpModel(const ModelStore& model) {
         out << " n" << p.normalX << ',' << p.normalY << ',' << p.normalZ << " d" << p.constant << '\n';
     }
     return out.str();
+}
+
+void readAndRound(Conversion& conversion, const std::function<void(Reading&)>& reader) {
+    Reading reading = conversion.reading();
+    const std::optional<std::string> readerError = runUntilFatal([&] { reader(reading); });
+    std::string warnings;
+    Console& console = conversion.console;
+    const std::optional<std::string> gridError = runUntilFatal([&] {
+        roundModel(conversion.exact, conversion.settings, conversion.model,
+                   [&console](std::string_view name) {
+                       console.print(name);
+                       console.print("\r\n");
+                   },
+                   warnings);
+    });
+    console.warn(conversion.exact.warnings);
+    console.warn(warnings);
+    if (gridError) throw FatalError(*gridError);
+    if (readerError) throw FatalError(*readerError);
 }
 
 }  // namespace facetor::testing

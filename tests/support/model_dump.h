@@ -1,6 +1,7 @@
 // Test helpers: the model as text, and in-process runs of the converter.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ struct SurfaceRef {
 std::optional<SurfaceRef> findSurfaceFrom(const ModelStore& model, std::uint32_t bound);
 // Gives every edge numbered `oldNumber` the number `newNumber`.
 void replaceSurfaceNumber(ModelStore& model, std::uint32_t oldNumber, std::uint32_t newNumber);
+
+// Runs `reader` on the conversion's reading, then rounds the exact model
+// onto the grid as the driver does: each layer name and CR LF to the
+// console as met, warnings to its standard error, then the reader's fatal
+// error, if it stopped with one.
+void readAndRound(Conversion& conversion, const std::function<void(Reading&)>& reader);
 
 // A conversion over an input and materials text, console kept in `console`.
 struct TestConversion {

@@ -1,6 +1,6 @@
 // Corner joining, the keep-or-split choice and ear clipping; the exact
 // geometry is ring_shape.h's.
-#include "converter/mesh/mesh_faces.h"
+#include "converter/grid/mesh_faces.h"
 
 #include <algorithm>
 

@@ -1,0 +1,45 @@
+// The exact model moved, scaled and rounded onto the whole-number grid,
+// once, and made into the object format's surfaces.
+//
+// The points are pooled in the order the reader met them, so that the point
+// numbers come out as they always have; each surface follows the rule of
+// its reader (exact_model.h), which looks at which corners the grid has made
+// one. Each layer is named as its reader met it, among the pooling, so that
+// a capacity error comes after the names met before it. A mesh file's
+// surfaces are made and checked against the capacities all together before
+// any is stored, with what was passed on standard error.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "converter/model/exact_model.h"
+#include "converter/model/model_store.h"
+#include "converter/model/settings.h"
+
+namespace facetor {
+
+// The range of the coordinates read, in the file's units before any move
+// or scale, as Fixed16 counts (for -f and --info).
+struct Extent {
+    std::array<std::int64_t, 3> low{}, high{};
+    bool any = false;
+
+    // The largest of the three extents, as a Fixed16 count.
+    std::int64_t largest() const;
+};
+Extent extentOf(const ExactModel& exact);
+
+struct GridReport {
+    std::uint32_t wrappedCoordinates = 0;  // coordinates that did not fit 16 bits
+};
+
+// `model` must be empty. `onLayer` is given each layer name in turn;
+// `warnings` gets what is said on standard error. Capacity errors are fatal
+// as the model store raises them.
+GridReport roundModel(const ExactModel& exact, const Settings& settings, ModelStore& model,
+                      const std::function<void(std::string_view)>& onLayer, std::string& warnings);
+
+}  // namespace facetor

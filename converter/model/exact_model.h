@@ -1,0 +1,104 @@
+// The model as a reader read it, before any move, scale or rounding: its
+// points in the order the reader met them, its surfaces as lists of those
+// points with the rule that makes them surfaces once the points are on the
+// whole-number grid, and its layers in the order they were met.
+//
+// Readers fill it and nothing else; the driver moves, scales and rounds it
+// once (converter/grid). So a step that needs the model before the grid
+// (-f's extent, --info) reads it from here, and the input is read once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "converter/model/layer_table.h"
+#include "runtime/number_parse.h"
+#include "runtime/scan_text.h"
+
+namespace facetor {
+
+// How a reader's points take the model's axes: a drawing's (its Z is up)
+// or a PLG file's own.
+enum class PointAxes : std::uint8_t { drawing, plg };
+
+struct ExactPoint {
+    // By the reading's number rule: what the transform takes, so that the
+    // output is the same bits as it has always been.
+    std::array<Fixed16, 3> fixed{};
+    // The value itself: the decimal or float the file holds, or the placed
+    // value of a block's point.
+    std::array<double, 3> value{};
+};
+
+// How a surface's corners become a surface on the grid.
+enum class SurfaceRule : std::uint8_t {
+    // A 3DFACE's four corners: a point where the first and third meet, a
+    // triangle where the fourth meets the first or the third, else a
+    // quadrilateral; the plane from the first three.
+    face,
+    // The corners as listed; the plane from the first three where asked.
+    ring,
+    // A ring of a mesh read pair by pair: a corner repeated next to itself
+    // is one; kept where at least three remain, with its plane.
+    meshRing,
+    // A face of a mesh file (converter/grid/mesh_faces.h).
+    meshFace,
+};
+
+struct ExactSurface {
+    std::uint32_t layer = 0;
+    std::uint32_t firstCorner = 0, cornerCount = 0;  // in ExactModel::corners
+    std::uint32_t pointsBefore = 0;                   // points recorded when it was
+    SurfaceRule rule = SurfaceRule::ring;
+    bool withPlane = false;
+    // Counted against the object format's tables and then taken back (a
+    // PLG polygon of a layer that -l leaves out).
+    bool takenBack = false;
+};
+
+class ExactModel {
+public:
+    explicit ExactModel(PointAxes pointAxes = PointAxes::drawing) : axes(pointAxes) {}
+
+    PointAxes axes;
+    std::vector<ExactPoint> points;
+    std::vector<std::uint32_t> corners;  // indices into points
+    std::vector<ExactSurface> surfaces;
+    // The faces a mesh file holds, those of layers left out included; 0
+    // for every other reading. Its faces are shaped together (grid_model.h).
+    std::size_t meshFaces = 0;
+    // What the reader has to say on standard error, in the order it arose.
+    std::string warnings;
+
+    // The layer whose name starts at `position` (a drawing's or a PLG
+    // file's token), or of a whole name; a new one is noted as met here.
+    std::uint32_t findOrAddLayer(const ScanText& text, std::size_t position);
+    std::uint32_t findOrAddLayerNamed(std::string_view name);
+    const LayerTable& layers() const { return layers_; }
+    // The points recorded when each layer was first met.
+    const std::vector<std::uint32_t>& layersMetAt() const { return metAt_; }
+
+    std::uint32_t addPoint(const ExactPoint& point);
+    // A point read by a drawing's or a PLG file's number rule.
+    std::uint32_t addFixedPoint(Fixed16 a, Fixed16 b, Fixed16 c) {
+        return addPoint({{a, b, c}, {a / 65536.0, b / 65536.0, c / 65536.0}});
+    }
+    void addSurface(SurfaceRule rule, std::uint32_t layer, std::span<const std::uint32_t> corners, bool withPlane,
+                    bool takenBack = false);
+
+    std::span<const std::uint32_t> cornersOf(const ExactSurface& surface) const {
+        return std::span(corners).subspan(surface.firstCorner, surface.cornerCount);
+    }
+
+private:
+    std::uint32_t noteMet(std::size_t layersBefore, std::uint32_t layer);
+
+    LayerTable layers_;
+    std::vector<std::uint32_t> metAt_;
+};
+
+}  // namespace facetor
