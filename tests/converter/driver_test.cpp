@@ -316,5 +316,39 @@ TEST(Info, DescribesTheInputAndWritesNothing) {
     EXPECT_EQ(run({"--info", "none.dxf"}), 1);
 }
 
+// A model less than a unit across: at scale 1 the grid joins all its
+// corners. -f sizes it from the model as read, --info describes it, and
+// without either the grid's joining is said.
+TEST(Fitting, AModelSmallerThanAUnitIsSizedFromItsReading) {
+    const std::string tiny = drawing(faceEntity("WING", {{{"0", "0", "0"}, {"0.4", "0", "0"}, {"0", "0.3", "0"}, {"0", "0.3", "0"}}}) +
+                                     faceEntity("TAIL", {{{"0", "0", "0.01"}, {"0.02", "0", "0.01"}, {"0", "0.02", "0.01"}, {"0", "0.02", "0.01"}}}));
+    Runner run;
+    run.files.files = {{"tiny.dxf", tiny}};
+    for (const char* reading : {"", "-g"}) {
+        std::vector<std::string> fitted = {"tiny.dxf", "tiny.inc", "-f1000"};
+        if (*reading != 0) fitted.emplace_back(reading);
+        ASSERT_EQ(run(fitted), 0) << reading << run.console.out;
+        EXPECT_EQ(run.console.err, "") << reading;
+        const std::string& object = run.files.files["tiny.inc"];
+        EXPECT_NE(object.find("   1000,     0,     0  ; point"), std::string::npos) << object;
+        EXPECT_NE(object.find("\r\n           dw 0,shade,0,colour,0,3,4,5,3,0,0,0\r\n"), std::string::npos) << object;
+
+        std::vector<std::string> plain = {"tiny.dxf", "plain.inc"};
+        if (*reading != 0) plain.emplace_back(reading);
+        EXPECT_EQ(run(plain), 0) << reading;
+        EXPECT_EQ(run.console.err, "facetor: at this scale the whole-number grid joins corners of 2 of 2 faces; "
+                                   "-f (say -f1000) sizes the model so that they stay apart\n")
+            << reading;
+    }
+    EXPECT_EQ(run({"--info", "tiny.dxf"}), 0);
+    EXPECT_EQ(run.console.out,
+              "tiny.dxf: DXF drawing, the default reading\n"
+              "entities: SECTION 1, 3DFACE 2, ENDSEC 1, EOF 1\n"
+              "layers (surfaces): WING 1, TAIL 1\n"
+              "size in the file's units: x 0 to 0.4, y 0 to 0.3, z 0 to 0.01001; largest extent 0.4\n"
+              "the conversion needs 0 of 2,999 points, 2 of 3,000 surfaces, 2 of 4,000 edges: it fits\n"
+              "-f1000 makes the largest extent 1000 output units: -s2500\n");
+}
+
 }  // namespace
 }  // namespace facetor

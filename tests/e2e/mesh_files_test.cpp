@@ -133,5 +133,29 @@ TEST(Fitting, FSizesTheLargestExtent) {
     EXPECT_FALSE(fs::exists(run / "both.inc"));
 }
 
+// A mesh less than a unit across, which the grid joins whole at scale 1:
+// -f sizes it from its one reading, with -r too, and --info describes it.
+TEST(Fitting, AMeshSmallerThanAUnitConvertsWithF) {
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
+    TemporaryDirectory run;
+    writeFile(run / "tiny.obj", "v 0 0 0\nv 0.4 0 0\nv 0 0.3 0\nv 0 0 0.2\nf 1 2 3\nf 1 4 2\n");
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"-f1000"}, {"-f1000", "-r"}}) {
+        std::vector<std::string> arguments = {"tiny.obj", "tiny.inc"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const ProgramResult fitted = runProgram(FACETOR_BINARY, arguments, run.path());
+        EXPECT_EQ(fitted.status, 0) << fitted.out << fitted.err;
+        EXPECT_EQ(fitted.err, "");
+        EXPECT_NE(readFile(run / "tiny.inc").find("   1000,     0,     0  ; point"), std::string::npos);
+    }
+    const ProgramResult plain = runProgram(FACETOR_BINARY, {"tiny.obj", "plain.inc"}, run.path());
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.err, "facetor: at this scale the whole-number grid joins corners of 2 of 2 faces; -f (say -f1000) "
+                         "sizes the model so that they stay apart\nfacetor: no surface is left of 'tiny.obj'\n");
+    const ProgramResult info = runProgram(FACETOR_BINARY, {"tiny.obj", "--info"}, run.path());
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("largest extent 0.4\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("-f1000 makes the largest extent 1000 output units: -s2500\n"), std::string::npos) << info.out;
+}
+
 }  // namespace
 }  // namespace facetor::testing
