@@ -16,6 +16,7 @@
 #include "converter/input_info.h"
 #include "converter/misreading_check.h"
 #include "converter/option_check.h"
+#include "converter/option_table.h"
 #include "converter/dxf/drawing_pairs.h"
 #include "converter/dxf/dxf_scan.h"
 #include "converter/dxf/face_reader.h"
@@ -90,31 +91,6 @@ LoadedFile loadOrFail(FileSystem& files, const std::string& name, const char* me
                result.error);
 }
 
-Fixed16 fixedOption(const CommandTail& tail, char letter, Fixed16 start) {
-    const auto value = tail.getOptionValue(letter);
-    return value ? parseFixed16(ScanText(*value), 0) : start;
-}
-
-std::int32_t integerOption(const CommandTail& tail, char letter) {
-    const auto value = tail.getOptionValue(letter);
-    return value ? static_cast<std::int32_t>(parseInteger(ScanText(*value), 0)) : 0;
-}
-
-// -f's value; -1 where it is not 1 to 32,767 output units, the most a
-// 16-bit coordinate can span from the origin. Digits alone are taken at
-// their value, however many; other text as the whole numbers of the other
-// options are read. No value at all leaves the scale to -s.
-std::int32_t fitSizeOf(const std::string& text) {
-    if (text.empty()) return 0;
-    std::uint64_t value = 0;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        for (const char c : text) value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'), 1u << 20);
-    } else {
-        value = parseInteger(ScanText(text), 0);
-    }
-    return value >= 1 && value <= 0x7FFF ? static_cast<std::int32_t>(value) : -1;
-}
-
 }  // namespace
 
 bool isPlgInput(std::string_view inputName) {
@@ -128,24 +104,9 @@ bool isPlgInput(std::string_view inputName) {
 
 Settings readSettings(const CommandTail& tail) {
     Settings settings;
-    settings.scaleFactor = fixedOption(tail, 's', 65536);
-    settings.preOffsetX = fixedOption(tail, 'x', 0);
-    settings.preOffsetY = fixedOption(tail, 'y', 0);
-    settings.preOffsetZ = fixedOption(tail, 'z', 0);
-    settings.postOffsetX = integerOption(tail, 'u');
-    settings.postOffsetY = integerOption(tail, 'v');
-    settings.postOffsetZ = integerOption(tail, 'w');
-    // -i keeps the plane constants and keeps the ordering on whatever -b says.
-    settings.keepPlaneConstants = tail.hasOption('i');
-    settings.sortBySurfaceNormal = settings.keepPlaneConstants || !tail.hasOption('b');
-    settings.selectiveLayers = tail.hasOption('l');
-    settings.negateY = !tail.hasOption('q');
-    settings.outputNormals = tail.hasOption('n');
-    settings.groupPairs = tail.hasOption('g');
-    settings.meshUpAxis = tail.getOptionValue('a').value_or("");
-    settings.reduce = tail.hasOption('r');
-    if (const auto target = tail.getOptionValue('r')) settings.reduceTo = parseInteger(ScanText(*target), 0);
-    if (const auto size = tail.getOptionValue('f')) settings.fitSize = fitSizeOf(*size);
+    for (const OptionSpec& option : optionTable()) {
+        if (option.apply != nullptr) option.apply(settings, tail);
+    }
     return settings;
 }
 
@@ -455,7 +416,7 @@ private:
 int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
                  const Libraries& libraries) {
     switch (infoRequest(arguments)) {
-        case InfoRequest::help: console.print(kHelpText); return 0;
+        case InfoRequest::help: console.print(helpText()); return 0;
         case InfoRequest::version: console.print(std::string("facetor ") + kVersion + "\n"); return 0;
         case InfoRequest::none: break;
     }

@@ -17,8 +17,8 @@ namespace facetor {
 
 // The usage text printed after every fatal message.
 extern const char kUsageText[];
-// What --help prints: every option, as they are today.
-extern const char kHelpText[];
+// What --help prints: every option of the option table.
+std::string helpText();
 
 // A PLG file has P, L and G (either case) right after the first '.' of its
 // file name; the folders are not looked at.

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "converter/option_table.h"
 #include "runtime/command_line.h"
 #include "runtime/number_parse.h"
 #include "runtime/scan_text.h"
@@ -58,10 +59,6 @@ bool isOption(const std::string& argument) {
     return argument[0] == '-' || (argument[0] == '/' && argument.find('/', 1) == std::string::npos);
 }
 
-constexpr std::string_view kDecimalLetters = "sxyz";  // Fixed16 values
-constexpr std::string_view kWholeLetters = "uvwf";    // whole numbers
-constexpr std::string_view kFlagLetters = "ilnqbgr";  // either case
-
 }  // namespace
 
 std::vector<std::string> optionWarnings(const std::vector<std::string>& arguments) {
@@ -78,28 +75,25 @@ std::vector<std::string> optionWarnings(const std::vector<std::string>& argument
         }
         const char letter = argument[1];
         const std::string value = argument.substr(2);
-        const char lower = static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter + 32 : letter);
-        const bool valueOption = kDecimalLetters.find(letter) != std::string_view::npos ||
-                                 kWholeLetters.find(letter) != std::string_view::npos || letter == 'm' || letter == 'a' ||
-                                 letter == 'o';
-        if (!valueOption && kFlagLetters.find(lower) == std::string_view::npos) {
+        const OptionSpec* spec = findOption(letter);
+        if (spec == nullptr) {
             warnings.push_back("facetor: " + argument.substr(0, 2) + " is not an option of facetor; it is ignored (facetor --help lists them)");
             continue;
         }
-        if (!valueOption) continue;
+        if (!takesValue(*spec)) continue;
         const std::string option = std::string(1, argument[0]) + letter;
         if (value.empty()) {
             warnings.push_back(joined({"facetor: ", option, " has no value, so it is not used; the value follows the letter directly, as in ",
-                                       option, letter == 'm' ? "cube.mat" : letter == 'a' ? "z" : letter == 'o' ? "cube" : "2"}));
+                                       option, spec->example}));
             continue;
         }
-        if (kDecimalLetters.find(letter) != std::string_view::npos && !isPlainDecimal(value)) {
+        if (spec->value == OptionValue::decimal && !isPlainDecimal(value)) {
             const Fixed16 read = parseFixed16(ScanText(value), 0);
             warnings.push_back(joined({"facetor: ", argument, " is not a plain decimal number; it is read as ", option,
                                        fixedText(read), " (write numbers as 2, -1.5 or .25)"}));
             continue;
         }
-        if (kWholeLetters.find(letter) != std::string_view::npos && !isWholeNumber(value)) {
+        if (spec->value == OptionValue::whole && !isWholeNumber(value)) {
             const std::uint32_t read = parseInteger(ScanText(value), 0);
             warnings.push_back(joined({"facetor: ", argument, " is not a whole number without a sign; it is read as ", option,
                                        std::to_string(read)}));

@@ -1,0 +1,115 @@
+// The table of options and what each sets.
+#include "converter/option_table.h"
+
+#include <algorithm>
+#include <array>
+
+#include "runtime/number_parse.h"
+#include "runtime/scan_text.h"
+
+namespace facetor {
+
+// -f's value; -1 where it is not 1 to 32,767 output units, the most a
+// 16-bit coordinate can span from the origin. Digits alone are taken at
+// their value, however many; other text as the whole numbers of the other
+// options are read. No value at all leaves the scale to -s.
+std::int32_t fitSizeOf(const std::string& text) {
+    if (text.empty()) return 0;
+    std::uint64_t value = 0;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        for (const char c : text) value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'), 1u << 20);
+    } else {
+        value = parseInteger(ScanText(text), 0);
+    }
+    return value >= 1 && value <= 0x7FFF ? static_cast<std::int32_t>(value) : -1;
+}
+
+namespace {
+
+Fixed16 fixedOption(const CommandTail& tail, char letter, Fixed16 start) {
+    const auto value = tail.getOptionValue(letter);
+    return value ? parseFixed16(ScanText(*value), 0) : start;
+}
+
+std::int32_t integerOption(const CommandTail& tail, char letter) {
+    const auto value = tail.getOptionValue(letter);
+    return value ? static_cast<std::int32_t>(parseInteger(ScanText(*value), 0)) : 0;
+}
+
+using V = OptionValue;
+
+// In the order of --help.
+constexpr std::array kOptions = {
+    OptionSpec{'s', V::decimal, "-s#", "scale factor (decimal)", "2",
+               [](Settings& s, const CommandTail& t) { s.scaleFactor = fixedOption(t, 's', 65536); }},
+    OptionSpec{'f', V::whole, "-f#", "size the model: its largest extent in output units (not with -s)", "1000",
+               [](Settings& s, const CommandTail& t) {
+                   if (const auto size = t.getOptionValue('f')) s.fitSize = fitSizeOf(*size);
+               }},
+    OptionSpec{'x', V::decimal, "-x#", "move before the scale, in drawing units (decimal)", "2",
+               [](Settings& s, const CommandTail& t) { s.preOffsetX = fixedOption(t, 'x', 0); }},
+    OptionSpec{'y', V::decimal, "-y#", "move before the scale, in drawing units (decimal)", "2",
+               [](Settings& s, const CommandTail& t) { s.preOffsetY = fixedOption(t, 'y', 0); }},
+    OptionSpec{'z', V::decimal, "-z#", "move before the scale, in drawing units (decimal)", "2",
+               [](Settings& s, const CommandTail& t) { s.preOffsetZ = fixedOption(t, 'z', 0); }},
+    OptionSpec{'u', V::whole, "-u#", "move after the scale, in output units (whole numbers)", "2",
+               [](Settings& s, const CommandTail& t) { s.postOffsetX = integerOption(t, 'u'); }},
+    OptionSpec{'v', V::whole, "-v#", "move after the scale, in output units (whole numbers)", "2",
+               [](Settings& s, const CommandTail& t) { s.postOffsetY = integerOption(t, 'v'); }},
+    OptionSpec{'w', V::whole, "-w#", "move after the scale, in output units (whole numbers)", "2",
+               [](Settings& s, const CommandTail& t) { s.postOffsetZ = integerOption(t, 'w'); }},
+    OptionSpec{'m', V::text, "-mFILE", "materials list: the material text of each layer", "cube.mat", nullptr},
+    OptionSpec{'l', V::none, "-l", "keep only the layers that the materials list names", "",
+               [](Settings& s, const CommandTail& t) { s.selectiveLayers = t.hasOption('l'); }},
+    OptionSpec{'n', V::none, "-n", "write the computed surface normals instead of 0,0,0", "",
+               [](Settings& s, const CommandTail& t) { s.outputNormals = t.hasOption('n'); }},
+    OptionSpec{'q', V::none, "-q", "do not negate the Y axis (+Y then points up)", "",
+               [](Settings& s, const CommandTail& t) { s.negateY = !t.hasOption('q'); }},
+    // -i keeps the ordering on whatever -b says.
+    OptionSpec{'b', V::none, "-b", "do not order the surfaces", "",
+               [](Settings& s, const CommandTail& t) { s.sortBySurfaceNormal = t.hasOption('i') || !t.hasOption('b'); }},
+    OptionSpec{'i', V::none, "-i", "keep the plane constants as the first ordering key", "",
+               [](Settings& s, const CommandTail& t) { s.keepPlaneConstants = t.hasOption('i'); }},
+    OptionSpec{'g', V::none, "-g", "read a drawing as group-code pairs (today's CAD programs)", "",
+               [](Settings& s, const CommandTail& t) { s.groupPairs = t.hasOption('g'); }},
+    OptionSpec{'a', V::text, "-a#", "a mesh file's up axis: x, y, z or one of them with a sign (-a-z)", "z",
+               [](Settings& s, const CommandTail& t) { s.meshUpAxis = t.getOptionValue('a').value_or(""); }},
+    OptionSpec{'r', V::optionalWhole, "-r  -r#", "reduce the model until it fits (at most # surfaces)", "",
+               [](Settings& s, const CommandTail& t) {
+                   s.reduce = t.hasOption('r');
+                   if (const auto target = t.getOptionValue('r')) s.reduceTo = parseInteger(ScanText(*target), 0);
+               }},
+    OptionSpec{'o', V::text, "-oNAME", "the object name of the labels (default: from the output name)", "cube", nullptr},
+};
+
+}  // namespace
+
+std::span<const OptionSpec> optionTable() { return kOptions; }
+
+const OptionSpec* findOption(char letter) {
+    const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter + 32) : letter;
+    for (const OptionSpec& spec : kOptions) {
+        if (takesValue(spec) ? spec.letter == letter : spec.letter == lower) return &spec;
+    }
+    return nullptr;
+}
+
+std::string optionHelpLines() {
+    constexpr std::size_t kFormWidth = 13;
+    std::string text;
+    for (std::size_t k = 0; k < kOptions.size();) {
+        std::string forms(kOptions[k].form);
+        std::size_t next = k + 1;
+        for (; next < kOptions.size() && kOptions[next].help == kOptions[k].help; ++next) {
+            forms += ' ';
+            forms += kOptions[next].form;
+        }
+        text += "  " + forms + std::string(forms.size() < kFormWidth ? kFormWidth - forms.size() : 1, ' ');
+        text += kOptions[k].help;
+        text += '\n';
+        k = next;
+    }
+    return text;
+}
+
+}  // namespace facetor
