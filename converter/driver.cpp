@@ -128,9 +128,9 @@ std::string countsText(const ModelCounts& counts) {
 
 enum class Reader { plg, mesh, pairs, drawing };
 
-void warnWrapped(Console& console, std::uint32_t wrapped) {
+void warnWrapped(std::string& warnings, std::uint32_t wrapped) {
     if (wrapped == 0) return;
-    console.warn("Warning: " + std::to_string(wrapped) +
+    warnings += ("Warning: " + std::to_string(wrapped) +
                  (wrapped == 1 ? " coordinate did not fit in 16 bits and was wrapped.\n"
                                : " coordinates did not fit in 16 bits and were wrapped.\n"));
 }
@@ -212,7 +212,7 @@ public:
         console_.print(kBanner);
         console_.print(kLayerHeading);
         try {
-            roundOntoGrid(conversion, readerError);
+            roundOntoGrid(conversion, readerError, warnings_);
         } catch (const FatalError&) {
             if (check) warnings_ += check->warning();
             throw;
@@ -238,7 +238,7 @@ public:
         output_.reset();
         if (check) warnings_ += check->warning();
         console_.print("Done.\r\n");
-        warnWrapped(console_, wrappedCoordinates_ + written.wrappedCoordinates);
+        warnWrapped(warnings_, wrappedCoordinates_ + written.wrappedCoordinates);
     }
 
     // Warnings for standard error, given after the run however it ended.
@@ -302,7 +302,8 @@ private:
     // The exact model onto the grid, its layers listed under the heading as
     // the reader met them; then the reader's own error, if it stopped, and
     // the message for a model left without surfaces.
-    void roundOntoGrid(Conversion& conversion, const std::optional<std::string>& readerError, bool mayBeEmpty = false) {
+    void roundOntoGrid(Conversion& conversion, const std::optional<std::string>& readerError, std::string& warnings,
+                       bool mayBeEmpty = false) {
         Console& console = conversion.console;
         std::string gridWarnings;
         const auto listLayer = [&console](std::string_view name) {
@@ -313,15 +314,15 @@ private:
             wrappedCoordinates_ = roundModel(conversion.exact, conversion.settings, conversion.model, listLayer,
                                              gridWarnings).wrappedCoordinates;
         });
-        console.warn(conversion.exact.warnings);
-        console.warn(gridWarnings);
+        warnings += conversion.exact.warnings;
+        warnings += gridWarnings;
         if (gridError) throw FatalError(*gridError);
         if (readerError) throw FatalError(*readerError);
         if (conversion.model.surfaceCount != 0 || mayBeEmpty) return;
         switch (reader_) {
             case Reader::plg: fail(messages::kNothingInPlg);
             case Reader::mesh:
-                console.warn("facetor: no surface is left of '" + inputName_ + "'" +
+                warnings += ("facetor: no surface is left of '" + inputName_ + "'" +
                              (conversion.settings.selectiveLayers ? " (-l keeps the listed layers only)\n" : "\n"));
                 fail(messages::kBadMeshFile);
             case Reader::pairs:
@@ -337,9 +338,10 @@ private:
         Conversion conversion(apart, read.input, ScanText(), kReducible);
         conversion.settings = read.settings;
         conversion.exact = std::move(read.exact);
-        const std::optional<std::string> failed = runUntilFatal([&] { roundOntoGrid(conversion, readerError, true); });
+        std::string why;
+        const std::optional<std::string> failed = runUntilFatal([&] { roundOntoGrid(conversion, readerError, why, true); });
         if (failed) {
-            warnings_ += apart.err;  // why the file could not be read
+            warnings_ += why;  // why the file could not be read
             throw FatalError(*failed);
         }
         static const char* const kReaders[] = {"PLG polygon file", "mesh file", "DXF drawing, read pair by pair (-g)",
@@ -353,11 +355,11 @@ private:
 
     // -f: the scale that gives the model's largest extent the size asked
     // for, from the exact model.
-    Fixed16 fittingScale(const Extent& extent, const Settings& settings) const {
+    Fixed16 fittingScale(const Extent& extent, const Settings& settings) {
         if (!extent.any) return settings.scaleFactor;
         const std::int64_t largest = extent.largest();
         if (largest <= 0) {
-            console_.warn("facetor: -f" + std::to_string(settings.fitSize) + " has no size to fit: the model is one point\n");
+            warnings_ += "facetor: -f" + std::to_string(settings.fitSize) + " has no size to fit: the model is one point\n";
             return settings.scaleFactor;
         }
         const std::int64_t scale = (std::int64_t{settings.fitSize} << 32) / largest;

@@ -155,8 +155,8 @@ TEST(GroupPairs, MisreadDrawingsWarnWithoutIt) {
     TemporaryDirectory run;
     writeFile(run / "big.dxf", readFile(teapot) + "999\n" + std::string(std::size_t{5} << 20, 'x') + "\n");
     EXPECT_EQ(runProgram(FACETOR_BINARY, {"big.dxf", "OUT.INC"}, run.path()).err,
-              joined + "Warning: this drawing comes from a newer CAD program; if layers or corners look wrong, convert "
-                       "it with -g.\n");
+              "Warning: this drawing comes from a newer CAD program; if layers or corners look wrong, convert it with "
+              "-g.\n" + joined);
 }
 
 }  // namespace
