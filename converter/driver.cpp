@@ -25,12 +25,12 @@
 #include "converter/plg/plg_comments.h"
 #include "converter/plg/plg_reader.h"
 #include "converter/writer/object_writer.h"
-#include "runtime/group_pairs.h"
+#include "runtime/text/group_pairs.h"
 #include "runtime/command_line.h"
 #include "runtime/fatal_error.h"
 #include "runtime/file_names.h"
-#include "runtime/number_format.h"
-#include "runtime/plain_text.h"
+#include "runtime/text/number_format.h"
+#include "runtime/text/plain_text.h"
 #include "runtime/program_info.h"
 
 namespace facetor {

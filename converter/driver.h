@@ -11,7 +11,7 @@
 #include "converter/model/settings.h"
 #include "runtime/command_line.h"
 #include "runtime/console.h"
-#include "runtime/file_system.h"
+#include "runtime/system/file_system.h"
 
 namespace facetor {
 

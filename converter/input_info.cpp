@@ -9,7 +9,7 @@
 
 #include "converter/model/model_reducer.h"
 #include "converter/dxf/drawing_pairs.h"
-#include "runtime/number_format.h"
+#include "runtime/text/number_format.h"
 
 namespace facetor {
 

@@ -10,7 +10,7 @@
 #if defined(FACETOR_BUILT_IN_REDUCER)
 #include "converter/reduce/model_reduction.h"
 #endif
-#include "runtime/program_start.h"
+#include "runtime/system/program_start.h"
 
 namespace {
 

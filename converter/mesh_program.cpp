@@ -4,8 +4,8 @@
 #include "converter/driver.h"
 #include "runtime/command_line.h"
 #include "runtime/file_names.h"
-#include "runtime/plain_text.h"
-#include "runtime/sibling_program.h"
+#include "runtime/text/plain_text.h"
+#include "runtime/system/sibling_program.h"
 
 namespace facetor {
 

@@ -10,7 +10,7 @@
 #include "converter/dxf/pair_reader.h"
 #include "converter/grid/grid_model.h"
 #include "runtime/fatal_error.h"
-#include "runtime/thread_placement.h"
+#include "runtime/system/thread_placement.h"
 
 namespace facetor {
 

@@ -8,7 +8,7 @@
 
 #include "converter/option_table.h"
 #include "runtime/command_line.h"
-#include "runtime/number_parse.h"
+#include "runtime/text/number_parse.h"
 #include "runtime/scan_text.h"
 
 namespace facetor {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "runtime/number_parse.h"
+#include "runtime/text/number_parse.h"
 #include "runtime/scan_text.h"
 
 namespace facetor {

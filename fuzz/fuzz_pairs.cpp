@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/group_pairs.h"
-#include "runtime/group_zero_index.h"
-#include "runtime/plain_text.h"
+#include "runtime/text/group_pairs.h"
+#include "runtime/text/group_zero_index.h"
+#include "runtime/text/plain_text.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <optional>
 
 #include "runtime/fatal_error.h"
-#include "runtime/group_pairs.h"
-#include "runtime/plain_text.h"
-#include "runtime/remembering_search.h"
-#include "runtime/text_search.h"
+#include "runtime/text/group_pairs.h"
+#include "runtime/text/plain_text.h"
+#include "runtime/text/remembering_search.h"
+#include "runtime/text/text_search.h"
 
 namespace facetor {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "stripper/face_stripper.h"
-#include "runtime/program_start.h"
+#include "runtime/system/program_start.h"
 
 namespace {
 

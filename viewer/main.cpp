@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/sibling_program.h"
+#include "runtime/system/sibling_program.h"
 #include "viewer/viewer_run.h"
-#include "runtime/program_start.h"
+#include "runtime/system/program_start.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <variant>
 
-#include "runtime/plain_text.h"
+#include "runtime/text/plain_text.h"
 #include "viewer/number_fields.h"
 #include "viewer/surface_record.h"
 

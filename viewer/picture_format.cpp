@@ -1,7 +1,7 @@
 #include "viewer/picture_format.h"
 
 #include "runtime/file_names.h"
-#include "runtime/plain_text.h"
+#include "runtime/text/plain_text.h"
 
 namespace facetor::viewer {
 

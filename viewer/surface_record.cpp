@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/plain_text.h"
+#include "runtime/text/plain_text.h"
 #include "viewer/number_fields.h"
 
 namespace facetor::viewer {

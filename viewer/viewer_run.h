@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/console.h"
-#include "runtime/file_system.h"
+#include "runtime/system/file_system.h"
 #include "viewer/picture_format.h"
 
 namespace facetor::viewer {

@@ -9,7 +9,7 @@
 
 #include "converter/driver.h"
 #include "runtime/console.h"
-#include "runtime/file_system.h"
+#include "runtime/system/file_system.h"
 #include "stripper/face_stripper.h"
 #include "viewer/viewer_run.h"
 

@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "converter/model/messages.h"
-#include "runtime/decimal_number.h"
+#include "runtime/text/decimal_number.h"
 #include "runtime/fatal_error.h"
-#include "runtime/plain_text.h"
+#include "runtime/text/plain_text.h"
 
 namespace facetor {
 

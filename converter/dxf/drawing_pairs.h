@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "runtime/fatal_error.h"
-#include "runtime/group_pairs.h"
-#include "runtime/number_parse.h"
+#include "runtime/text/group_pairs.h"
+#include "runtime/text/number_parse.h"
 #include "runtime/scan_text.h"
 
 namespace facetor {

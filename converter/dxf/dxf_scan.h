@@ -9,11 +9,11 @@
 #include <optional>
 #include <string_view>
 
-#include "runtime/number_parse.h"
+#include "runtime/text/number_parse.h"
 #include "runtime/scan_text.h"
-#include "runtime/remembering_search.h"
-#include "runtime/text_search.h"
-#include "runtime/word_index.h"
+#include "runtime/text/remembering_search.h"
+#include "runtime/text/text_search.h"
+#include "runtime/text/word_index.h"
 
 namespace facetor {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "runtime/plain_text.h"
+#include "runtime/text/plain_text.h"
 
 namespace facetor {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "converter/dxf/drawing_pairs.h"
-#include "runtime/group_zero_index.h"
+#include "runtime/text/group_zero_index.h"
 
 namespace facetor {
 

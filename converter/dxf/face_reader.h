@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "converter/model/reading.h"
-#include "runtime/word_index.h"
+#include "runtime/text/word_index.h"
 
 namespace facetor {
 

@@ -18,8 +18,8 @@
 #include "converter/dxf/entity_stream.h"
 #include "converter/dxf/face_reader.h"
 #include "converter/model/messages.h"
-#include "runtime/number_format.h"
-#include "runtime/plain_text.h"
+#include "runtime/text/number_format.h"
+#include "runtime/text/plain_text.h"
 
 namespace facetor {
 

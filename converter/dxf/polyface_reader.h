@@ -3,7 +3,7 @@
 #pragma once
 
 #include "converter/model/reading.h"
-#include "runtime/word_index.h"
+#include "runtime/text/word_index.h"
 
 namespace facetor {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/file_system.h"
+#include "runtime/system/file_system.h"
 
 namespace facetor::mesh {
 

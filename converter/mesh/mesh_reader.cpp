@@ -10,10 +10,10 @@
 
 #include "converter/mesh/assimp_import.h"
 #include "converter/model/messages.h"
-#include "runtime/decimal_number.h"
+#include "runtime/text/decimal_number.h"
 #include "runtime/fatal_error.h"
 #include "runtime/file_names.h"
-#include "runtime/plain_text.h"
+#include "runtime/text/plain_text.h"
 
 namespace facetor::mesh {
 

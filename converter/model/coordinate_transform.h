@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "runtime/number_parse.h"
+#include "runtime/text/number_parse.h"
 
 namespace facetor {
 

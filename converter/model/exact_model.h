@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "converter/model/layer_table.h"
-#include "runtime/number_parse.h"
+#include "runtime/text/number_parse.h"
 #include "runtime/scan_text.h"
 
 namespace facetor {

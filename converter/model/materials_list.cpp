@@ -1,7 +1,7 @@
 // The materials lookup, line by line from the top of the list.
 #include "converter/model/materials_list.h"
 
-#include "runtime/text_search.h"
+#include "runtime/text/text_search.h"
 
 namespace facetor {
 

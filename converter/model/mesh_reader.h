@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "converter/model/reading.h"
-#include "runtime/file_system.h"
+#include "runtime/system/file_system.h"
 
 namespace facetor {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/number_parse.h"
+#include "runtime/text/number_parse.h"
 
 namespace facetor {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "converter/model/messages.h"
-#include "runtime/text_search.h"
+#include "runtime/text/text_search.h"
 #include "runtime/fatal_error.h"
 
 namespace facetor {

@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/number_format.h"
-#include "runtime/plain_text.h"
+#include "runtime/text/number_format.h"
+#include "runtime/text/plain_text.h"
 
 namespace facetor {
 

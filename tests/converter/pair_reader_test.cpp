@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "converter/dxf/face_reader.h"
-#include "runtime/group_pairs.h"
+#include "runtime/text/group_pairs.h"
 #include "converter/dxf/polyface_reader.h"
 #include "runtime/fatal_error.h"
 #include "converter/model/messages.h"

@@ -1,4 +1,4 @@
-#include "runtime/group_zero_index.h"
+#include "runtime/text/group_zero_index.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/group_pairs.h"
-#include "runtime/plain_text.h"
+#include "runtime/text/group_pairs.h"
+#include "runtime/text/plain_text.h"
 
 namespace facetor {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/number_parse.h"
+#include "runtime/text/number_parse.h"
 
 #include <gtest/gtest.h>
 

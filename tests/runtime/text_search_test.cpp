@@ -1,4 +1,4 @@
-#include "runtime/text_search.h"
+#include "runtime/text/text_search.h"
 
 #include <gtest/gtest.h>
 

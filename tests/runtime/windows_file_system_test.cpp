@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "runtime/file_system.h"
+#include "runtime/system/file_system.h"
 
 namespace facetor {
 namespace {

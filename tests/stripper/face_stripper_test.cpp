@@ -3,7 +3,7 @@
 #include "runtime/fatal_error.h"
 #include "runtime/scan_text.h"
 #include "stripper/kept_stretches.h"
-#include "runtime/text_search.h"
+#include "runtime/text/text_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A chunk to a thread; no exception may leave a thread, so each chunk's
 // failure is kept for the thread that waits for them all.
-#include "runtime/chunk_threads.h"
+#include "runtime/system/chunk_threads.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/thread_placement.h"
+#include "runtime/system/thread_placement.h"
 
 namespace facetor {
 

@@ -2,7 +2,7 @@
 // chunk counted, then each chunk's pairs walked from its first group-code
 // line, by the bits of 64 bytes at a time where its code lines are the
 // usual ones and by the reader of a reading from the start elsewhere.
-#include "runtime/group_zero_index.h"
+#include "runtime/text/group_zero_index.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "runtime/group_pairs.h"
-#include "runtime/plain_text.h"
+#include "runtime/text/group_pairs.h"
+#include "runtime/text/plain_text.h"
 
 namespace facetor {
 

@@ -1,7 +1,7 @@
 // Decimal digits of the low 16 bits, leading zeros skipped and the units
 // digit always present: the digit count first, then the digits from the
 // units up. Each number is formed in a small buffer and appended at once.
-#include "runtime/number_format.h"
+#include "runtime/text/number_format.h"
 
 #include <cstring>
 

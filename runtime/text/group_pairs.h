@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "runtime/decimal_number.h"
-#include "runtime/number_parse.h"
+#include "runtime/text/decimal_number.h"
+#include "runtime/text/number_parse.h"
 #include "runtime/scan_text.h"
 
 namespace facetor {

@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "runtime/file_system.h"
+#include "runtime/system/file_system.h"
 
 namespace facetor {
 

@@ -1,5 +1,5 @@
 // Reading group-code pairs line by line, and numbers in any decimal form.
-#include "runtime/group_pairs.h"
+#include "runtime/text/group_pairs.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "runtime/plain_text.h"
+#include "runtime/text/plain_text.h"
 
 namespace facetor {
 

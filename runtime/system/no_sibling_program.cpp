@@ -1,5 +1,5 @@
 // Builds without sibling programs (Windows): the tool carries on itself.
-#include "runtime/sibling_program.h"
+#include "runtime/system/sibling_program.h"
 
 namespace facetor {
 

@@ -1,10 +1,10 @@
 // Decimal text of any form, turned into the plain form that the Fixed16
 // reader knows and read by it, so that both readings agree to the bit.
-#include "runtime/decimal_number.h"
+#include "runtime/text/decimal_number.h"
 
 #include <string>
 
-#include "runtime/plain_text.h"
+#include "runtime/text/plain_text.h"
 
 namespace facetor {
 

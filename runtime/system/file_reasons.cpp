@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/file_system.h"
+#include "runtime/system/file_system.h"
 
 namespace facetor {
 

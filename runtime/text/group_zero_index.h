@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/chunk_threads.h"
+#include "runtime/system/chunk_threads.h"
 #include "runtime/scan_text.h"
 
 namespace facetor {

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "runtime/file_names.h"
-#include "runtime/file_system.h"
-#include "runtime/posix_mapping.h"
-#include "runtime/posix_signals.h"
+#include "runtime/system/file_system.h"
+#include "runtime/system/posix_mapping.h"
+#include "runtime/system/posix_signals.h"
 
 namespace facetor {
 

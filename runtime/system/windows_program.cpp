@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-#include "runtime/program_start.h"
-#include "runtime/windows_text.h"
+#include "runtime/system/program_start.h"
+#include "runtime/system/windows_text.h"
 
 namespace facetor {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "runtime/file_names.h"
-#include "runtime/file_system.h"
-#include "runtime/windows_text.h"
+#include "runtime/system/file_system.h"
+#include "runtime/system/windows_text.h"
 
 namespace facetor {
 

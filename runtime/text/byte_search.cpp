@@ -2,7 +2,7 @@
 // with SSE2 where the machine has it, and a plain loop for the rest. A
 // pair is found by comparing sixteen positions with their next bytes at
 // once; both searches step through the text in the same way.
-#include "runtime/byte_search.h"
+#include "runtime/text/byte_search.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // The matches of each word, a chunk of the text to a thread, each chunk's
 // then put together in order.
-#include "runtime/word_index.h"
+#include "runtime/text/word_index.h"
 
-#include "runtime/byte_search.h"
-#include "runtime/text_search.h"
+#include "runtime/text/byte_search.h"
+#include "runtime/text/text_search.h"
 
 namespace facetor {
 

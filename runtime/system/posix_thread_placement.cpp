@@ -1,6 +1,6 @@
 // Linux: the new thread's processors are the caller's, less the one the
 // caller is on.
-#include "runtime/thread_placement.h"
+#include "runtime/system/thread_placement.h"
 
 #include <pthread.h>
 #include <sched.h>

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "runtime/file_system.h"
+#include "runtime/system/file_system.h"
 
 namespace facetor {
 

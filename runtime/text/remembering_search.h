@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "runtime/scan_text.h"
-#include "runtime/text_search.h"
-#include "runtime/word_index.h"
+#include "runtime/text/text_search.h"
+#include "runtime/text/word_index.h"
 
 namespace facetor {
 

@@ -3,7 +3,7 @@
 // The table is a fixed array of slots read by the handler without locks:
 // a slot's size is published before its start and cleared after it, so the
 // handler never sees a start with a stale size.
-#include "runtime/posix_mapping.h"
+#include "runtime/system/posix_mapping.h"
 
 #include <signal.h>
 #include <sys/mman.h>

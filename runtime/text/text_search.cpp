@@ -1,7 +1,7 @@
 // Byte-class skipping and the unanchored word search.
-#include "runtime/text_search.h"
+#include "runtime/text/text_search.h"
 
-#include "runtime/byte_search.h"
+#include "runtime/text/byte_search.h"
 
 namespace facetor {
 

@@ -1,5 +1,5 @@
 // Searches with remembered answers.
-#include "runtime/remembering_search.h"
+#include "runtime/text/remembering_search.h"
 
 #include <algorithm>
 

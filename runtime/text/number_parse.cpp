@@ -1,7 +1,7 @@
 // Table-free integer conversion of digit text. All arithmetic is on
 // uint32_t: the integer part of a Fixed16 wraps at 32 bits by design, and
 // signed overflow would be undefined behaviour.
-#include "runtime/number_parse.h"
+#include "runtime/text/number_parse.h"
 
 namespace facetor {
 

@@ -1,5 +1,5 @@
 // Systems whose threads are left where they start.
-#include "runtime/thread_placement.h"
+#include "runtime/system/thread_placement.h"
 
 namespace facetor {
 

@@ -2,7 +2,7 @@
 // the ending signals remove. The handler only reads the table: a slot's
 // path is written before the slot is marked in use, and the mark cleared
 // before the path changes.
-#include "runtime/posix_signals.h"
+#include "runtime/system/posix_signals.h"
 
 #include <limits.h>
 #include <signal.h>

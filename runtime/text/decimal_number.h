@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/number_parse.h"
+#include "runtime/text/number_parse.h"
 
 namespace facetor {
 

@@ -1,5 +1,5 @@
 // Finding a sibling program through /proc/self/exe and handing the run to it.
-#include "runtime/sibling_program.h"
+#include "runtime/system/sibling_program.h"
 
 #include <limits.h>
 #include <unistd.h>
