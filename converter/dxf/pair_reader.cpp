@@ -27,6 +27,32 @@ namespace {
 
 enum class Pass { faces, meshes };
 
+// What each kind of entity is to the model-space reader, in one place.
+struct KindRole {
+    bool walked;      // its pairs are read in the walk of the drawing
+    bool indexed;     // the group-0 index of a large drawing holds it (the walk meets it)
+    bool placedFace;  // its pairs are read where a block is placed for its faces
+    bool placedMesh;  // ... for its meshes
+    bool endsBlock;   // a block's entities end before it
+};
+
+constexpr KindRole roleOf(EntityKind kind) {
+    switch (kind) {
+        case EntityKind::face: return {true, true, true, false, false};
+        case EntityKind::polyline:
+        case EntityKind::mesh: return {true, true, false, true, false};
+        case EntityKind::insert: return {true, true, true, true, false};
+        case EntityKind::section: return {true, true, false, false, false};
+        case EntityKind::block: return {true, true, false, false, true};
+        case EntityKind::endBlock:
+        case EntityKind::endSection: return {false, true, false, false, true};
+        case EntityKind::acis: return {false, true, false, false, false};  // counted, not read
+        case EntityKind::vertex:
+        case EntityKind::other: return {false, false, false, false, false};
+    }
+    return {};
+}
+
 // Inserts inside blocks may nest this deep; deeper is taken for a block
 // that places itself by way of others.
 constexpr int kDeepestInsert = 16;
@@ -68,17 +94,7 @@ public:
         enum class Section { none, entities, blocks, other } section = Section::none;
         bool insideBlock = false;
         Block* defining = nullptr;  // the block whose entities are being passed, if its first definition
-        const auto wanted = [](const Entity& entity) {
-            switch (entity.kind) {
-                case EntityKind::section:
-                case EntityKind::block:
-                case EntityKind::face:
-                case EntityKind::insert:
-                case EntityKind::polyline:
-                case EntityKind::mesh: return true;
-                default: return false;
-            }
-        };
+        const auto wanted = [](const Entity& entity) { return roleOf(entity.kind).walked; };
         // A large text drawing: the entities this pass looks at are found
         // first, a chunk of the text to a thread. Reading every pair keeps a
         // processor busy: a quarter of a MiB is worth a thread. Below a MiB
@@ -88,10 +104,7 @@ public:
         const Parallelism parallelism = parallelismFor(text_.size(), std::size_t{256} << 10);
         if (!isBinaryDrawing(text_) && text_.size() >= (std::size_t{1} << 20) &&
             chunkCount(text_.size(), parallelism) >= 2) {
-            index.emplace(text_, [](std::string_view name) {
-                const EntityKind kind = entityKind(name);
-                return kind != EntityKind::other && kind != EntityKind::vertex;
-            }, parallelism);
+            index.emplace(text_, [](std::string_view name) { return roleOf(entityKind(name)).indexed; }, parallelism);
         }
         Entity entity;
         for (EntityStream stream(text_, 0, index ? &*index : nullptr); stream.next(entity, wanted);) {
@@ -533,9 +546,7 @@ private:
         EntityStream stream(text_, block.contents);
         Entity entity;
         const auto wanted = [pass](const Entity& next) {
-            return next.kind == EntityKind::insert ||
-                   (pass == Pass::faces ? next.kind == EntityKind::face
-                                        : next.kind == EntityKind::polyline || next.kind == EntityKind::mesh);
+            return pass == Pass::faces ? roleOf(next.kind).placedFace : roleOf(next.kind).placedMesh;
         };
         charge(kPlacementCost, insert);
         bool more = stream.next(entity, wanted);
@@ -545,10 +556,7 @@ private:
             charge(stream.pairsRead() - countedPairs + (bytes - countedBytes) / kBytesPerPair, insert);
             countedPairs = stream.pairsRead();
             countedBytes = bytes - (bytes - countedBytes) % kBytesPerPair;
-            if (entity.kind == EntityKind::endBlock || entity.kind == EntityKind::block ||
-                entity.kind == EntityKind::endSection) {
-                return;
-            }
+            if (roleOf(entity.kind).endsBlock) return;
             if (pass == Pass::faces && entity.kind == EntityKind::face) {
                 drawFace(entity, &placement, layer);
             } else if (pass == Pass::faces && entity.kind == EntityKind::acis) {
