@@ -11,7 +11,6 @@
 
 #include "converter/cleanup/cleanup.h"
 #include "converter/grid/grid_model.h"
-#include "converter/grid/reducible_model.h"
 #include "converter/model/conversion.h"
 #include "converter/model/messages.h"
 #include "converter/input_info.h"
@@ -219,7 +218,7 @@ public:
             throw;
         }
         if (check) check->noteDefaultReading(conversion);
-        if (conversion.settings.reduce) reduceModel(conversion);
+        if (conversion.settings.reduce) reduceModel(conversion.model, conversion.settings.reduceTo);
         report(console_, conversion.model);
 
         ModelStore& model = conversion.model;
@@ -384,15 +383,9 @@ private:
     }
 
     // -r: the model reduced until it fits, or the capacity message with why.
-    // The exact model is handed on only where the model does not fit as it is.
-    void reduceModel(Conversion& conversion) {
-        ModelStore& model = conversion.model;
-        const std::uint32_t reduceTo = conversion.settings.reduceTo;
+    void reduceModel(ModelStore& model, std::uint32_t reduceTo) {
         const std::uint32_t maxSurfaces = reduceTo == 0 ? kMaxSurfaces : reduceTo;
-        const ReducibleModel exact = fitsObjectFormat(countsOf(model), maxSurfaces)
-                                         ? ReducibleModel{}
-                                         : reducibleOf(conversion.exact, conversion.settings);
-        const ReduceResult result = libraries_.reducer->reduce(model, exact, maxSurfaces);
+        const ReduceResult result = libraries_.reducer->reduce(model, maxSurfaces);
         if (!result.fits) {
             warnings_ += "facetor: the model (" + countsText(result.before) +
                          ") cannot be reduced to fit: its points and lines are kept as they are, and each layer keeps at "

@@ -52,10 +52,9 @@ private:
 
 class GuardedReducer final : public facetor::ModelReducer {
 public:
-    facetor::ReduceResult reduce(facetor::ModelStore& model, const facetor::ReducibleModel& exact,
-                                 std::uint32_t maxSurfaces) const override {
+    facetor::ReduceResult reduce(facetor::ModelStore& model, std::uint32_t maxSurfaces) const override {
         const LibraryOutputToErrors guard;
-        return reducer_.reduce(model, exact, maxSurfaces);
+        return reducer_.reduce(model, maxSurfaces);
     }
 
 private:

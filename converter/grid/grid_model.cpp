@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "converter/grid/mesh_faces.h"
-#include "converter/grid/point_transform.h"
+#include "converter/model/coordinate_transform.h"
 #include "converter/model/messages.h"
 #include "converter/model/surface_plane.h"
 #include "runtime/fatal_error.h"
@@ -15,6 +15,49 @@
 namespace facetor {
 
 namespace {
+
+// The negation of a coordinate with 32-bit wrap-around (-2^31 stays itself).
+std::int32_t negatedWrapping(std::int32_t value) {
+    return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(value));
+}
+
+class Transform {
+public:
+    Transform(const Settings& settings, PointAxes axes) : settings_(settings), axes_(axes) {}
+
+    // A drawing's point: model Y is drawing Z (up, negated unless -q so
+    // that model +Y points down), model Z is drawing Y. A PLG file's point
+    // keeps the file's axes; its second coordinate is the model's Y. The
+    // negation comes after the offset along model Y.
+    Point operator()(const ExactPoint& point) {
+        const auto& [a, b, c] = point.fixed;
+        const Settings& s = settings_;
+        Point p;
+        p.x = coordinate(a, s.preOffsetX, s.postOffsetX);
+        if (axes_ == PointAxes::drawing) {
+            p.z = coordinate(b, s.preOffsetY, s.postOffsetZ);
+            p.y = coordinate(c, s.preOffsetZ, s.postOffsetY);
+        } else {
+            p.y = coordinate(b, s.preOffsetY, s.postOffsetY);
+            p.z = coordinate(c, s.preOffsetZ, s.postOffsetZ);
+        }
+        if (s.negateY) p.y = negatedWrapping(p.y);
+        return p;
+    }
+
+    std::uint32_t wrapped() const { return wrapped_; }
+
+private:
+    std::int32_t coordinate(Fixed16 value, Fixed16 preOffset, std::int32_t postOffset) {
+        const TransformResult result = transformCoordinate(value, preOffset, postOffset, settings_.scaleFactor);
+        if (result.wrapped) ++wrapped_;
+        return result.value;
+    }
+
+    const Settings& settings_;
+    PointAxes axes_;
+    std::uint32_t wrapped_ = 0;
+};
 
 Plane planeOf(const ModelStore& model, std::span<const std::uint32_t> corners) {
     return computeSurfacePlane(model.points[corners[0]], model.points[corners[1]], model.points[corners[2]]);
@@ -77,7 +120,7 @@ void warnJoined(const Settings& settings, std::size_t joined, std::size_t faces,
 
 GridReport roundReading(const ExactModel& exact, const Settings& settings, ModelStore& model,
                         const std::function<void(std::string_view)>& onLayer, std::string& warnings) {
-    PointTransform transform(settings, exact.axes);
+    Transform transform(settings, exact.axes);
     const std::vector<std::uint32_t>& metAt = exact.layersMetAt();
     std::vector<std::uint32_t> pooled(exact.points.size(), 0);
     std::size_t nextPoint = 0, nextLayer = 0;
@@ -169,7 +212,7 @@ void checkCapacities(const std::vector<Shaped>& surfaces, const Capacity& capaci
 GridReport roundMeshFile(const ExactModel& exact, const Settings& settings, ModelStore& model,
                          const std::function<void(std::string_view)>& onLayer, std::string& warnings) {
     for (std::uint32_t layer = 0; layer < exact.layers().size(); ++layer) onLayer(exact.layers().layerName(layer));
-    PointTransform transform(settings, exact.axes);
+    Transform transform(settings, exact.axes);
     std::vector<Point> points;
     points.reserve(exact.points.size());
     for (const ExactPoint& point : exact.points) points.push_back(transform(point));

@@ -1,7 +1,6 @@
-// The simplifier is meshoptimizer's, on the exact places of the model's
-// vertices; everything it gives back is plain index lists over them, which
-// it only ever picks among, so each corner of the result is one the
-// reading gave, put on the grid as the reading's would be.
+// The simplifier is meshoptimizer's; everything it is handed and gives back
+// is plain index lists over the model's own points, which it only ever
+// picks among, so the result stays on the integer grid.
 #include "converter/reduce/model_reduction.h"
 
 #include <meshoptimizer.h>
@@ -33,20 +32,26 @@ struct Split {
     std::vector<Ring> kept;              // points and lines, as they are
 };
 
-// Every surface of three or more corners as a fan of triangles, over the
-// exact model's vertices.
-Split splitModel(const ReducibleModel& exact) {
+// Every surface of three or more corners as a fan of triangles.
+Split splitModel(const ModelStore& model) {
     Split split;
     std::unordered_map<std::uint32_t, std::size_t> layerSlot;
-    for (const ReducibleModel::Surface& surface : exact.surfaces) {
-        const std::vector<std::uint32_t>& ring = surface.corners;
-        if (ring.empty()) continue;
+    const std::vector<std::uint32_t> firstEdges = model.firstEdges();
+    for (const std::uint32_t first : firstEdges) {
+        if (first >= model.edges.size()) continue;
+        std::vector<std::uint32_t> ring;
+        std::uint32_t edge = first;
+        do {
+            ring.push_back(model.edges[edge].from);
+            edge = model.edges[edge].next;
+        } while (edge != first && ring.size() <= model.edges.size());
+        const std::uint32_t layer = model.edges[first].layer;
         if (ring.size() < 3) {
-            split.kept.push_back({surface.layer, ring});
+            split.kept.push_back({layer, std::move(ring)});
             continue;
         }
-        auto [slot, added] = layerSlot.try_emplace(surface.layer, split.layers.size());
-        if (added) split.layers.push_back({surface.layer, {}});
+        auto [slot, added] = layerSlot.try_emplace(layer, split.layers.size());
+        if (added) split.layers.push_back({layer, {}});
         std::vector<std::uint32_t>& indices = split.layers[slot->second].indices;
         for (std::size_t k = 1; k + 1 < ring.size(); ++k) indices.insert(indices.end(), {ring[0], ring[k], ring[k + 1]});
     }
@@ -57,57 +62,11 @@ bool hasArea(const std::vector<Point>& points, std::uint32_t a, std::uint32_t b,
     return !isZero(cross(difference(points[b], points[a]), difference(points[c], points[a])));
 }
 
-// The exact vertices pooled by their place on the grid: entry 0 is the
-// origin, as in the model store, so that it is never counted as a point.
-struct GridPool {
-    std::vector<Point> points{Point{}};
-    std::vector<std::uint32_t> of;  // for each exact vertex
-
-    explicit GridPool(const std::vector<Point>& grid) {
-        std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> byHash;
-        of.reserve(grid.size());
-        for (const Point& p : grid) {
-            if (p == Point{}) {
-                of.push_back(0);
-                continue;
-            }
-            const std::uint64_t hash = (std::uint64_t{static_cast<std::uint32_t>(p.x)} << 32 | static_cast<std::uint32_t>(p.y)) ^
-                                       std::uint64_t{static_cast<std::uint32_t>(p.z)} * 0x9E3779B97F4A7C15u;
-            std::vector<std::uint32_t>& bucket = byHash[hash];
-            const auto known = std::find_if(bucket.begin(), bucket.end(), [&](std::uint32_t k) { return points[k] == p; });
-            if (known != bucket.end()) {
-                of.push_back(*known);
-                continue;
-            }
-            bucket.push_back(static_cast<std::uint32_t>(points.size()));
-            of.push_back(static_cast<std::uint32_t>(points.size()));
-            points.push_back(p);
-        }
-    }
-};
-
-// Simplified triangles on the grid: each corner its grid point, a triangle
-// the grid leaves without area dropped.
-std::vector<LayerTriangles> onTheGrid(const std::vector<LayerTriangles>& layers, const GridPool& pool) {
-    std::vector<LayerTriangles> grid;
-    grid.reserve(layers.size());
-    for (const LayerTriangles& layer : layers) {
-        LayerTriangles& rounded = grid.emplace_back(LayerTriangles{layer.layer, {}});
-        rounded.indices.reserve(layer.indices.size());
-        for (std::size_t k = 0; k + 2 < layer.indices.size(); k += 3) {
-            const std::uint32_t a = pool.of[layer.indices[k]], b = pool.of[layer.indices[k + 1]], c = pool.of[layer.indices[k + 2]];
-            if (hasArea(pool.points, a, b, c)) rounded.indices.insert(rounded.indices.end(), {a, b, c});
-        }
-    }
-    return grid;
-}
-
 // Each layer simplified to `factor` of its triangles (at least one), its
-// borders locked, in the exact places of its vertices; `sloppy` lets the
-// simplifier give up the shape's topology where the careful one stops
-// short. Gives the largest error.
-float simplifyLayers(const std::vector<float>& positions, std::vector<LayerTriangles>& layers, double factor, bool sloppy) {
-    const std::size_t vertices = positions.size() / 3;
+// borders locked; `sloppy` lets the simplifier give up the shape's
+// topology where the careful one stops short. Gives the largest error.
+float simplifyLayers(const std::vector<Point>& points, const std::vector<float>& positions,
+                     std::vector<LayerTriangles>& layers, double factor, bool sloppy) {
     float largest = 0;
     for (LayerTriangles& layer : layers) {
         const std::size_t triangles = layer.indices.size() / 3;
@@ -117,11 +76,17 @@ float simplifyLayers(const std::vector<float>& positions, std::vector<LayerTrian
         float error = 0;
         const std::size_t count =
             sloppy ? meshopt_simplifySloppy(simplified.data(), layer.indices.data(), layer.indices.size(), positions.data(),
-                                            vertices, 3 * sizeof(float), target, 1.0f, &error)
+                                            points.size(), 3 * sizeof(float), target, 1.0f, &error)
                    : meshopt_simplify(simplified.data(), layer.indices.data(), layer.indices.size(), positions.data(),
-                                      vertices, 3 * sizeof(float), target, 1.0f, meshopt_SimplifyLockBorder, &error);
+                                      points.size(), 3 * sizeof(float), target, 1.0f, meshopt_SimplifyLockBorder, &error);
         simplified.resize(count);
-        layer.indices = std::move(simplified);
+        layer.indices.clear();
+        for (std::size_t k = 0; k + 2 < simplified.size(); k += 3) {
+            if (hasArea(points, simplified[k], simplified[k + 1], simplified[k + 2])) {
+                layer.indices.insert(layer.indices.end(), simplified.begin() + static_cast<std::ptrdiff_t>(k),
+                                     simplified.begin() + static_cast<std::ptrdiff_t>(k + 3));
+            }
+        }
         largest = std::max(largest, error);
     }
     return largest;
@@ -226,7 +191,7 @@ constexpr int kSearchSteps = 12;
 
 }  // namespace
 
-ReduceResult MeshoptReducer::reduce(ModelStore& model, const ReducibleModel& exact, std::uint32_t maxSurfaces) const {
+ReduceResult MeshoptReducer::reduce(ModelStore& model, std::uint32_t maxSurfaces) const {
     ReduceResult result;
     result.before = countsOf(model);
     result.after = result.before;
@@ -234,34 +199,27 @@ ReduceResult MeshoptReducer::reduce(ModelStore& model, const ReducibleModel& exa
         result.fits = true;
         return result;
     }
+    const std::vector<Point>& points = model.points;
     std::vector<float> positions;
-    positions.reserve(3 * exact.exact.size());
-    for (const auto& p : exact.exact) positions.insert(positions.end(), p.begin(), p.end());
-    const GridPool pool(exact.grid);
+    positions.reserve(3 * points.size());
+    for (const Point& p : points) positions.insert(positions.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
 
-    Split split = splitModel(exact);
-    std::vector<Ring> kept;
-    for (const Ring& ring : split.kept) {
-        Ring& rounded = kept.emplace_back(Ring{ring.layer, {}});
-        for (const std::uint32_t corner : ring.corners) {
-            if (rounded.corners.empty() || rounded.corners.back() != pool.of[corner]) rounded.corners.push_back(pool.of[corner]);
-        }
-    }
+    Split split = splitModel(model);
     const std::size_t triangles = triangleCount(split.layers);
     float firstError = 0;
     if (triangles > kSearchTriangles) {
-        firstError = simplifyLayers(positions, split.layers, static_cast<double>(kSearchTriangles) / static_cast<double>(triangles), false);
+        firstError = simplifyLayers(points, positions, split.layers, static_cast<double>(kSearchTriangles) / static_cast<double>(triangles), false);
         // Where the careful simplifier cannot get near (a model of separate
         // pieces, whose borders it keeps), the sloppy one brings it down, so
         // that the search never works on the whole model.
         if (const std::size_t left = triangleCount(split.layers); left > 2 * kSearchTriangles) {
-            firstError += simplifyLayers(positions, split.layers, static_cast<double>(kSearchTriangles) / static_cast<double>(left), true);
+            firstError += simplifyLayers(points, positions, split.layers,
+                                         static_cast<double>(kSearchTriangles) / static_cast<double>(left), true);
         }
     }
 
-    // The largest amount that fits on the grid, halving the interval each
-    // step; the careful simplifier first, the sloppy one where it cannot
-    // get there.
+    // The largest amount that fits, halving the interval each step; the
+    // careful simplifier first, the sloppy one where it cannot get there.
     std::vector<Ring> best;
     float bestError = 0;
     for (const bool sloppy : {false, true}) {
@@ -269,10 +227,9 @@ ReduceResult MeshoptReducer::reduce(ModelStore& model, const ReducibleModel& exa
         for (int step = 0; step <= kSearchSteps; ++step) {
             const double factor = step == 0 ? 1.0 : (fitting + failing) / 2;
             std::vector<LayerTriangles> layers = split.layers;
-            const float error = step == 0 ? 0 : simplifyLayers(positions, layers, factor, sloppy);
-            const std::vector<LayerTriangles> grid = onTheGrid(layers, pool);
-            std::vector<Ring> rings = joinPairs(pool.points, grid);
-            if (keepsEveryLayer(grid) && fitsObjectFormat(countRings(rings, kept, pool.points.size()), maxSurfaces)) {
+            const float error = step == 0 ? 0 : simplifyLayers(points, positions, layers, factor, sloppy);
+            std::vector<Ring> rings = joinPairs(points, layers);
+            if (keepsEveryLayer(layers) && fitsObjectFormat(countRings(rings, split.kept, points.size()), maxSurfaces)) {
                 fitting = factor;
                 best = std::move(rings);
                 bestError = error;
@@ -285,7 +242,7 @@ ReduceResult MeshoptReducer::reduce(ModelStore& model, const ReducibleModel& exa
         if (result.fits) break;
     }
     if (!result.fits) return result;
-    model = buildModel(pool.points, kept, best);
+    model = buildModel(points, split.kept, best);
     result.after = countsOf(model);
     result.deviation = static_cast<double>(firstError) + static_cast<double>(bestError);
     return result;

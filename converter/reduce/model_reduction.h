@@ -1,8 +1,7 @@
 // -r: a model too large for the object format, simplified until it fits.
 //
-// The surfaces are split into triangles and simplified a layer at a time,
-// in the exact places of their corners (before the grid joins any), with
-// the borders of each layer locked, so that every surface keeps its
+// The surfaces are split into triangles and simplified a layer at a time
+// with the borders of each layer locked, so that every surface keeps its
 // layer and no layer grows over another's; neighbouring triangles that are
 // coplanar on the grid and make a convex quadrilateral are then joined into
 // one four-edge surface (two triangles take six edges, a quadrilateral
@@ -16,7 +15,7 @@ namespace facetor::reduce {
 
 class MeshoptReducer final : public ModelReducer {
 public:
-    ReduceResult reduce(ModelStore& model, const ReducibleModel& exact, std::uint32_t maxSurfaces) const override;
+    ReduceResult reduce(ModelStore& model, std::uint32_t maxSurfaces) const override;
 };
 
 }  // namespace facetor::reduce

@@ -24,31 +24,6 @@ ModelStore flatGrid(std::int32_t n) {
     return model;
 }
 
-// The model as the reducer's exact input, each point its own vertex at
-// its place on the grid.
-ReducibleModel exactOf(const ModelStore& model) {
-    ReducibleModel exact;
-    exact.grid = model.points;
-    for (const Point& p : model.points) {
-        exact.exact.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
-    }
-    for (const std::uint32_t first : model.firstEdges()) {
-        ReducibleModel::Surface& surface = exact.surfaces.emplace_back();
-        surface.layer = model.edges[first].layer;
-        std::uint32_t edge = first;
-        do {
-            surface.corners.push_back(model.edges[edge].from);
-            edge = model.edges[edge].next;
-        } while (edge != first);
-    }
-    return exact;
-}
-
-ReduceResult reduce(ModelStore& model, std::uint32_t maxSurfaces) {
-    const ReducibleModel exact = exactOf(model);
-    return MeshoptReducer().reduce(model, exact, maxSurfaces);
-}
-
 std::set<std::uint32_t> layersOf(const ModelStore& model) {
     std::set<std::uint32_t> layers;
     for (const Edge& edge : model.edges) layers.insert(edge.layer);
@@ -75,7 +50,7 @@ void expectFlatConvexSurfaces(const ModelStore& model) {
 TEST(ModelReduction, AModelThatFitsIsLeftAsItIs) {
     ModelStore model = flatGrid(20);  // 400 quadrilaterals on 441 points
     const std::size_t edges = model.edges.size();
-    const ReduceResult result = reduce(model, kMaxSurfaces);
+    const ReduceResult result = MeshoptReducer().reduce(model, kMaxSurfaces);
     EXPECT_TRUE(result.fits);
     EXPECT_EQ(model.edges.size(), edges);
     EXPECT_EQ(result.after.surfaces, 400u);
@@ -83,7 +58,7 @@ TEST(ModelReduction, AModelThatFitsIsLeftAsItIs) {
 
 TEST(ModelReduction, AnOversizedModelFitsWithItsLayers) {
     ModelStore model = flatGrid(70);  // 4,900 quadrilaterals, 5,041 points, 19,600 edges
-    const ReduceResult result = reduce(model, kMaxSurfaces);
+    const ReduceResult result = MeshoptReducer().reduce(model, kMaxSurfaces);
     ASSERT_TRUE(result.fits);
     EXPECT_EQ(result.before.surfaces, 4900u);
     EXPECT_EQ(result.before.points, 5041u);
@@ -97,7 +72,7 @@ TEST(ModelReduction, AnOversizedModelFitsWithItsLayers) {
     EXPECT_TRUE(border);
 
     ModelStore few = flatGrid(70);
-    ASSERT_TRUE(reduce(few, 300).fits);
+    ASSERT_TRUE(MeshoptReducer().reduce(few, 300).fits);
     EXPECT_LE(few.surfaceCount, 300u);
 }
 
@@ -107,7 +82,7 @@ TEST(ModelReduction, PointsAndLinesCannotBeReduced) {
         const std::uint32_t point[] = {model.findOrAddPoint(k, 0, 0)};
         model.addSurface(point, 0, Plane{});
     }
-    const ReduceResult result = reduce(model, kMaxSurfaces);
+    const ReduceResult result = MeshoptReducer().reduce(model, kMaxSurfaces);
     EXPECT_FALSE(result.fits);
     EXPECT_EQ(model.surfaceCount, 3100u);  // left as it was
 }
