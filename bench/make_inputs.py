@@ -11,6 +11,7 @@
                   (normals in every direction: the ordering's usual work)
   torus.obj       the same torus as an OBJ file
   sphere-1m.obj   a sphere of 998,000 triangles in two materials, for -r
+  bumpy-sphere-1m.obj  the same with twelve bumps round, for -r's quality
 """
 import math
 import os
@@ -89,15 +90,16 @@ def torus_obj():
     return text
 
 
-def sphere_obj(rings=500, segments=1000, radius=100.0):
-    """A UV sphere, its northern half on one material, its southern on another."""
+def sphere_obj(rings=500, segments=1000, radius=100.0, bumps=0):
+    """A UV sphere, its northern half on one material, its southern on another;
+    with `bumps`, its radius rises and falls by a tenth that many times round."""
     out = []
     for i in range(1, rings):
         t = math.pi * i / rings
         for j in range(segments):
             p = 2 * math.pi * j / segments
-            out.append("v %.5f %.5f %.5f\n" % (radius * math.sin(t) * math.cos(p), radius * math.cos(t),
-                                                radius * math.sin(t) * math.sin(p)))
+            r = radius * (1 + 0.1 * math.sin(bumps * t) * math.sin(bumps * p)) if bumps else radius
+            out.append("v %.5f %.5f %.5f\n" % (r * math.sin(t) * math.cos(p), r * math.cos(t), r * math.sin(t) * math.sin(p)))
     out.append("v 0 %.5f 0\nv 0 %.5f 0\n" % (radius, -radius))
     top = (rings - 1) * segments + 1
     bottom = top + 1
@@ -163,6 +165,7 @@ def main(folder):
     write(folder, "torus.dxf", torus_dxf())
     write(folder, "torus.obj", torus_obj())
     write(folder, "sphere-1m.obj", sphere_obj())
+    write(folder, "bumpy-sphere-1m.obj", sphere_obj(bumps=12))
     for megabytes in (1, 10, 100):
         half = filler(rng, megabytes * 500_000)
         write(folder, "model-%dmb.dxf" % megabytes, drawing(half + model + half))

@@ -10,6 +10,7 @@
 #include "converter/model/conversion.h"
 #include "converter/dxf/dxf_scan.h"
 #include "converter/dxf/face_reader.h"
+#include "converter/grid/grid_model.h"
 #include "converter/dxf/polyface_reader.h"
 #include "converter/writer/object_writer.h"
 #include "stripper/face_stripper.h"
@@ -55,7 +56,10 @@ void BM_Read3DFaces(benchmark::State& state) {
     for (auto _ : state) {
         Console console;
         Conversion conversion(console, ScanText(text), ScanText());
-        read3DFaces(conversion);
+        Reading reading = conversion.reading();
+        read3DFaces(reading);
+        std::string warnings;
+        roundModel(conversion.exact, conversion.settings, conversion.model, [](std::string_view) {}, warnings);
         benchmark::DoNotOptimize(conversion.model.surfaceCount);
     }
 }
@@ -78,7 +82,10 @@ void BM_ReadPolyfaceMesh(benchmark::State& state) {
     for (auto _ : state) {
         Console console;
         Conversion conversion(console, ScanText(text), ScanText());
-        readPolyfaceMeshes(conversion);
+        Reading reading = conversion.reading();
+        readPolyfaceMeshes(reading);
+        std::string warnings;
+        roundModel(conversion.exact, conversion.settings, conversion.model, [](std::string_view) {}, warnings);
         benchmark::DoNotOptimize(conversion.model.surfaceCount);
     }
 }
@@ -97,12 +104,15 @@ void BM_CleanUpAndWrite(benchmark::State& state) {
     for (auto _ : state) {
         Console console;
         Conversion conversion(console, ScanText(text), ScanText());
-        read3DFaces(conversion);
+        Reading reading = conversion.reading();
+        read3DFaces(reading);
+        std::string warnings;
+        roundModel(conversion.exact, conversion.settings, conversion.model, [](std::string_view) {}, warnings);
         renumberSurfaces(conversion.model);
         removeUnusedPoints(conversion.model);
         clearPlaneConstants(conversion.model, false);
         RandomDigits random([] { return 0u; });
-        benchmark::DoNotOptimize(writeObjectFile(conversion.model, conversion.layers, conversion.materials, false,
+        benchmark::DoNotOptimize(writeObjectFile(conversion.model, conversion.layers(), conversion.materials, false,
                                                  objectNameFor("MODEL.INC"), random));
     }
 }

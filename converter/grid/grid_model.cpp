@@ -3,7 +3,6 @@
 #include "converter/grid/grid_model.h"
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 #include "converter/grid/mesh_faces.h"
@@ -160,8 +159,17 @@ GridReport roundReading(const ExactModel& exact, const Settings& settings, Model
 
 bool pointLess(const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z; }
 
-// Whether the grid makes two corners of the face one.
+// Whether the grid makes two corners of the face one: for the few corners
+// of most faces each pair is compared, a larger face's corners are sorted.
 bool losesACorner(const std::vector<Point>& points, std::span<const std::uint32_t> face) {
+    if (face.size() <= 8) {
+        for (std::size_t i = 0; i < face.size(); ++i) {
+            for (std::size_t j = i + 1; j < face.size(); ++j) {
+                if (points[face[i]] == points[face[j]]) return true;
+            }
+        }
+        return false;
+    }
     std::vector<Point> corners;
     corners.reserve(face.size());
     for (const std::uint32_t corner : face) corners.push_back(points[corner]);
@@ -169,41 +177,92 @@ bool losesACorner(const std::vector<Point>& points, std::span<const std::uint32_
     return std::adjacent_find(corners.begin(), corners.end()) != corners.end();
 }
 
+// The surfaces of a mesh file on the grid, their corners in one list.
 struct Shaped {
     std::uint32_t layer;
-    std::vector<Point> corners;
+    std::size_t first, count;  // in `corners`
 };
 
-// A ring turned to start at its least corner, to tell repeated faces.
-std::vector<Point> canonicalRing(const std::vector<Point>& corners) {
-    std::vector<Point> ring = corners;
-    std::rotate(ring.begin(), std::min_element(ring.begin(), ring.end(), pointLess), ring.end());
-    return ring;
-}
+class ShapedSurfaces {
+public:
+    std::vector<Shaped> surfaces;
+    std::vector<Point> corners;
 
-struct RingLess {
-    bool operator()(const std::vector<Point>& a, const std::vector<Point>& b) const {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), pointLess);
+    std::span<const Point> cornersOf(const Shaped& surface) const {
+        return std::span(corners).subspan(surface.first, surface.count);
     }
+
+    // Adds the ring unless it repeats one before it: the same corners in
+    // the same turn, from wherever it starts. The rings are found again by
+    // an open-addressing table of their hashes.
+    void addUnlessRepeated(std::uint32_t layer, std::span<const Point> ring) {
+        const std::size_t start = leastCorner(ring);
+        std::uint64_t hash = ring.size();
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const Point& p = ring[(start + k) % ring.size()];
+            for (const std::int32_t v : {p.x, p.y, p.z}) hash = (hash ^ static_cast<std::uint32_t>(v)) * 0x100000001B3u;
+        }
+        hash ^= hash >> 29;
+        if (2 * (surfaces.size() + 1) > slots_.size()) grow();
+        for (std::uint64_t slot = hash;; ++slot) {
+            std::uint32_t& entry = slots_[static_cast<std::size_t>(slot & (slots_.size() - 1))];
+            if (entry == 0) {
+                entry = static_cast<std::uint32_t>(surfaces.size() + 1);
+                break;
+            }
+            if (hashes_[entry - 1] == hash && sameRing(cornersOf(surfaces[entry - 1]), ring, start)) return;  // repeated
+        }
+        hashes_.push_back(hash);
+        surfaces.push_back({layer, corners.size(), ring.size()});
+        corners.insert(corners.end(), ring.begin(), ring.end());
+    }
+
+private:
+    static std::size_t leastCorner(std::span<const Point> ring) {
+        return static_cast<std::size_t>(std::min_element(ring.begin(), ring.end(), pointLess) - ring.begin());
+    }
+    static bool sameRing(std::span<const Point> before, std::span<const Point> ring, std::size_t start) {
+        if (before.size() != ring.size()) return false;
+        const std::size_t from = leastCorner(before);
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            if (!(before[(from + k) % ring.size()] == ring[(start + k) % ring.size()])) return false;
+        }
+        return true;
+    }
+    void grow() {
+        slots_.assign(std::max<std::size_t>(1024, 2 * slots_.size()), 0);
+        for (std::size_t n = 0; n < hashes_.size(); ++n) {
+            for (std::uint64_t slot = hashes_[n];; ++slot) {
+                std::uint32_t& entry = slots_[static_cast<std::size_t>(slot & (slots_.size() - 1))];
+                if (entry == 0) {
+                    entry = static_cast<std::uint32_t>(n + 1);
+                    break;
+                }
+            }
+        }
+    }
+
+    std::vector<std::uint64_t> hashes_;  // of each surface's ring
+    std::vector<std::uint32_t> slots_;   // a surface's number + 1; 0 where empty
 };
 
 // Every capacity checked before the model is touched, with what was passed.
-void checkCapacities(const std::vector<Shaped>& surfaces, const Capacity& capacity, std::string& warnings) {
-    std::set<Point, decltype(&pointLess)> points(&pointLess);
-    std::size_t edges = 0;
-    for (const Shaped& surface : surfaces) {
-        edges += surface.corners.size();
-        for (const Point& p : surface.corners) {
-            if (!(p == Point{})) points.insert(p);
-        }
+void checkCapacities(const ShapedSurfaces& shaped, const Capacity& capacity, std::string& warnings) {
+    std::vector<Point> points;
+    points.reserve(shaped.corners.size());
+    for (const Point& p : shaped.corners) {
+        if (!(p == Point{})) points.push_back(p);
     }
+    std::sort(points.begin(), points.end(), pointLess);
+    const auto distinct = static_cast<std::size_t>(std::unique(points.begin(), points.end()) - points.begin());
+    const std::size_t edges = shaped.corners.size(), surfaces = shaped.surfaces.size();
     const char* holds = capacity == kObjectFormat ? "; the object format holds " : "; the most that can be read is ";
     const auto over = [&warnings, holds](const char* what, std::size_t needed, std::uint32_t most, const char* message) {
         warnings += "facetor: the model needs " + std::to_string(needed) + " " + what + holds + std::to_string(most) + "\n";
         throw FatalError(message);
     };
-    if (points.size() > capacity.points - 1) over("points", points.size(), capacity.points - 1, messages::kTooManyPoints);
-    if (surfaces.size() > capacity.surfaces) over("surfaces", surfaces.size(), capacity.surfaces, messages::kTooManySurfaces);
+    if (distinct > capacity.points - 1) over("points", distinct, capacity.points - 1, messages::kTooManyPoints);
+    if (surfaces > capacity.surfaces) over("surfaces", surfaces, capacity.surfaces, messages::kTooManySurfaces);
     if (edges > capacity.edges) over("edges", edges, capacity.edges, messages::kTooManySurfaces);
 }
 
@@ -217,29 +276,30 @@ GridReport roundMeshFile(const ExactModel& exact, const Settings& settings, Mode
     points.reserve(exact.points.size());
     for (const ExactPoint& point : exact.points) points.push_back(transform(point));
 
-    std::vector<Shaped> surfaces;
-    std::set<std::vector<Point>, RingLess> seen;
+    ShapedSurfaces shaped;
+    shaped.surfaces.reserve(exact.surfaces.size());
+    shaped.corners.reserve(exact.corners.size());
+    std::vector<Point> ring;
     std::size_t joined = 0;
     for (const ExactSurface& surface : exact.surfaces) {
         const std::span<const std::uint32_t> face = exact.cornersOf(surface);
         if (losesACorner(points, face)) ++joined;
-        for (const std::vector<std::uint32_t>& ring : mesh::surfacesOfFace(points, face)) {
-            Shaped shaped{surface.layer, {}};
-            for (const std::uint32_t corner : ring) shaped.corners.push_back(points[corner]);
-            if (!seen.insert(canonicalRing(shaped.corners)).second) continue;  // a repeated face
-            surfaces.push_back(std::move(shaped));
+        for (const std::vector<std::uint32_t>& corners : mesh::surfacesOfFace(points, face)) {
+            ring.clear();
+            for (const std::uint32_t corner : corners) ring.push_back(points[corner]);
+            shaped.addUnlessRepeated(surface.layer, ring);
         }
     }
     warnJoined(settings, joined, exact.meshFaces, warnings);
-    checkCapacities(surfaces, model.capacity(), warnings);
+    checkCapacities(shaped, model.capacity(), warnings);
 
     std::vector<std::uint32_t> corners;
-    for (const Shaped& surface : surfaces) {
+    for (const Shaped& surface : shaped.surfaces) {
+        const std::span<const Point> ringCorners = shaped.cornersOf(surface);
         corners.clear();
-        for (const Point& p : surface.corners) corners.push_back(model.findOrAddPoint(p.x, p.y, p.z));
-        const Plane plane = corners.size() >= 3
-                                ? computeSurfacePlane(surface.corners[0], surface.corners[1], surface.corners[2])
-                                : Plane{};
+        for (const Point& p : ringCorners) corners.push_back(model.findOrAddPoint(p.x, p.y, p.z));
+        const Plane plane =
+            corners.size() >= 3 ? computeSurfacePlane(ringCorners[0], ringCorners[1], ringCorners[2]) : Plane{};
         model.addSurface(corners, surface.layer, plane);
     }
     return {transform.wrapped()};
