@@ -355,7 +355,7 @@ private:
 
     // -f: the scale that gives the model's largest extent the size asked
     // for, from the exact model.
-    Fixed16 fittingScale(const Extent& extent, const Settings& settings) {
+    std::int64_t fittingScale(const Extent& extent, const Settings& settings) {
         if (!extent.any) return settings.scaleFactor;
         const std::int64_t largest = extent.largest();
         if (largest <= 0) {
@@ -363,7 +363,7 @@ private:
             return settings.scaleFactor;
         }
         const std::int64_t scale = (std::int64_t{settings.fitSize} << 32) / largest;
-        return static_cast<Fixed16>(std::clamp<std::int64_t>(scale, 1, 0x7FFFFFFF));
+        return std::clamp<std::int64_t>(scale, 1, 0xFFFFFFFF);
     }
 
     // The name of the labels: -o's, else the output name's, with a word on

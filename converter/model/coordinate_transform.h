@@ -14,6 +14,8 @@ struct TransformResult {
 
 // (value + preOffset) x scale, rounded to the nearest whole number (a half
 // going up), kept to its low 16 bits as a signed number, plus postOffset.
-TransformResult transformCoordinate(Fixed16 value, Fixed16 preOffset, std::int32_t postOffset, Fixed16 scale);
+// `scale` is a Fixed16 value below 2^32 in magnitude (a whole part below
+// 65,536), so that the product never passes 64 bits.
+TransformResult transformCoordinate(Fixed16 value, Fixed16 preOffset, std::int32_t postOffset, std::int64_t scale);
 
 }  // namespace facetor

@@ -9,7 +9,9 @@
 namespace facetor {
 
 struct Settings {
-    Fixed16 scaleFactor = 65536;  // -s, 1.0
+    // -s, 1.0: a Fixed16 value, held wider for the scale that -f works
+    // out for a model smaller than a 32,768th of the size asked for.
+    std::int64_t scaleFactor = 65536;
     Fixed16 preOffsetX = 0;       // -x -y -z: added before the scale
     Fixed16 preOffsetY = 0;
     Fixed16 preOffsetZ = 0;

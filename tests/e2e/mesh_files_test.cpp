@@ -151,6 +151,12 @@ TEST(Fitting, AMeshSmallerThanAUnitConvertsWithF) {
     EXPECT_EQ(plain.status, 1);
     EXPECT_EQ(plain.err, "facetor: at this scale the whole-number grid joins corners of 2 of 2 faces; -f (say -f1000) "
                          "sizes the model so that they stay apart\nfacetor: no surface is left of 'tiny.obj'\n");
+    // 0.02 units across: a scale of 50,000, beyond what -s can give.
+    writeFile(run / "speck.obj", "v 0 0 0\nv 0.02 0 0\nv 0 0.015 0\nv 0 0 0.01\nf 1 2 3\nf 1 4 2\n");
+    const ProgramResult speck = runProgram(FACETOR_BINARY, {"speck.obj", "speck.inc", "-f1000"}, run.path());
+    EXPECT_EQ(speck.status, 0) << speck.out << speck.err;
+    EXPECT_NE(readFile(run / "speck.inc").find("   1000,     0,     0  ; point"), std::string::npos)
+        << readFile(run / "speck.inc");
     const ProgramResult info = runProgram(FACETOR_BINARY, {"tiny.obj", "--info"}, run.path());
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_NE(info.out.find("largest extent 0.4\n"), std::string::npos) << info.out;
