@@ -59,6 +59,29 @@ std::string difference(const Snapshot& read, const Snapshot& pairs) {
     return {};
 }
 
+// Whether two exact models hold the same layers, points and surfaces.
+bool sameReading(const ExactModel& a, const ExactModel& b) {
+    if (a.axes != b.axes || a.points.size() != b.points.size() || a.corners != b.corners ||
+        a.surfaces.size() != b.surfaces.size() || a.layers().size() != b.layers().size() ||
+        a.layersMetAt() != b.layersMetAt()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.points.size(); ++k) {
+        if (a.points[k].fixed != b.points[k].fixed) return false;
+    }
+    for (std::size_t k = 0; k < a.surfaces.size(); ++k) {
+        const ExactSurface &x = a.surfaces[k], &y = b.surfaces[k];
+        if (x.layer != y.layer || x.firstCorner != y.firstCorner || x.cornerCount != y.cornerCount ||
+            x.pointsBefore != y.pointsBefore || x.rule != y.rule || x.withPlane != y.withPlane || x.takenBack != y.takenBack) {
+            return false;
+        }
+    }
+    for (std::uint32_t k = 0; k < a.layers().size(); ++k) {
+        if (a.layers().layerName(k) != b.layers().layerName(k)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 struct MisreadingCheck::State {
@@ -68,6 +91,7 @@ struct MisreadingCheck::State {
     std::optional<ExactModel> pairsRead;  // none where the reading pair by pair failed
     std::optional<Snapshot> pairs;
     std::optional<Snapshot> read;  // none where the default reading failed
+    const ExactModel* readExact = nullptr;  // the default reading's, kept by the run
     std::thread worker;
     // Whoever comes first reads pair by pair: the thread, or the run when it
     // needs the answer and the thread has not started yet (a new thread may
@@ -108,7 +132,7 @@ struct MisreadingCheck::State {
 };
 
 MisreadingCheck::MisreadingCheck(ScanText input, ScanText materials, const Settings& settings, Capacity capacity)
-    : state_(new State{input, materials, settings, capacity, std::nullopt, std::nullopt, std::nullopt, {}}) {
+    : state_(new State{input, materials, settings, capacity, std::nullopt, std::nullopt, std::nullopt, nullptr, {}}) {
     try {
         state_->worker = std::thread([state = state_.get(), claimed = state_->claimed] {
             if (!claimed->exchange(true)) state->readPairs();
@@ -128,10 +152,13 @@ MisreadingCheck::~MisreadingCheck() {
 void MisreadingCheck::noteDefaultReading(const Conversion& read) {
     state_->read.emplace(read.model, read.layers());
     state_->settings = read.settings;
+    state_->readExact = &read.exact;
 }
 
 std::string MisreadingCheck::warning() {
     state_->finish();
+    // Two readings that read the same are the same on the grid.
+    if (state_->readExact != nullptr && state_->pairsRead && sameReading(*state_->readExact, *state_->pairsRead)) return {};
     state_->roundPairs();
     if (!state_->pairs) return {};
     const Snapshot& pairs = *state_->pairs;
