@@ -85,8 +85,9 @@ std::vector<std::vector<std::uint32_t>> splitIntoTriangles(std::span<const Point
         }
         ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(k));
         inside.erase(inside.begin() + static_cast<std::ptrdiff_t>(k));
-        inside[(k + n - 2) % (n - 1)] = kUnknown;  // the corner before, and the one after
-        inside[k % (n - 1)] = kUnknown;
+        const std::size_t left = ring.size();  // at least 3
+        inside[(k + left - 1) % left] = kUnknown;  // the corner before, and the one after
+        inside[k % left] = kUnknown;
     }
     if (!isZero(cross(difference(points[ring[1]], points[ring[0]]), difference(points[ring[2]], points[ring[0]])))) {
         triangles.push_back(ring);

@@ -82,7 +82,7 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
     ExactModel& model = reading.model;
     ImportResult imported = importScene(inputName, files);
     for (const std::string& refusal : imported.refusals) {
-        model.warnings += "facetor: '" + inputName + "' names " + refusal + "\n";
+        model.warnings.append("facetor: '").append(inputName).append("' names ").append(refusal).append("\n");
     }
     if (imported.outOfMemory) throw std::bad_alloc();
     if (!imported.scene) badFile(model, inputName, imported.error);
@@ -94,7 +94,8 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
         if (const auto axis = parseAxis(named)) {
             up = *axis;
         } else {
-            model.warnings += "facetor: -a" + named + " names no axis (write -ax, -ay, -az, -a-z, ...); the file's up axis is used\n";
+            model.warnings.append("facetor: -a").append(named).append(
+                " names no axis (write -ax, -ay, -az, -a-z, ...); the file's up axis is used\n");
         }
     }
 
