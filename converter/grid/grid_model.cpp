@@ -136,6 +136,8 @@ GridReport roundReading(const ExactModel& exact, const Settings& settings, Model
         }
         nameLayersUpTo(points);
     };
+    // At most as many edges as corners read, within the store's capacity.
+    model.edges.reserve(std::min<std::size_t>(exact.corners.size(), model.capacity().edges));
     std::vector<std::uint32_t> ring;
     std::size_t faces = 0, joined = 0;
     for (const ExactSurface& surface : exact.surfaces) {
@@ -293,6 +295,9 @@ GridReport roundMeshFile(const ExactModel& exact, const Settings& settings, Mode
     warnJoined(settings, joined, exact.meshFaces, warnings);
     checkCapacities(shaped, model.capacity(), warnings);
 
+    // The tables take what they will hold at once, not twice as much while
+    // they grow.
+    model.edges.reserve(shaped.corners.size());
     std::vector<std::uint32_t> corners;
     for (const Shaped& surface : shaped.surfaces) {
         const std::span<const Point> ringCorners = shaped.cornersOf(surface);

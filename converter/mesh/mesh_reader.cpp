@@ -3,9 +3,11 @@
 #include "converter/mesh/mesh_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <new>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "converter/mesh/assimp_import.h"
@@ -66,6 +68,16 @@ Fixed16 toFixed16(float value) {
     return parseDecimalFixed16(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
 }
 
+struct FloatBitsHash {
+    std::size_t operator()(const std::array<std::uint32_t, 3>& bits) const {
+        std::uint64_t hash = (std::uint64_t{bits[0]} << 32 | bits[1]) ^ std::uint64_t{bits[2]} * 0x9E3779B97F4A7C15u;
+        hash ^= hash >> 33;
+        hash *= 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 33;
+        return static_cast<std::size_t>(hash);
+    }
+};
+
 [[noreturn]] void badFile(ExactModel& model, const std::string& name, const std::string& reason) {
     model.warnings += "facetor: cannot read '" + name + "' as a mesh: " + reason + "\n";
     throw FatalError(messages::kBadMeshFile);
@@ -105,14 +117,23 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
         if (mesh.faces.empty()) continue;
         const std::uint32_t layer = model.findOrAddLayerNamed(mesh.layer);
         if (reading.skipsLayer(layer)) continue;
-        const auto first = static_cast<std::uint32_t>(model.points.size());
+        // A file that repeats a vertex for every face that has it (the
+        // library's OBJ reader does) gives each place one point.
+        std::vector<std::uint32_t> pointOf;
+        pointOf.reserve(mesh.vertices.size());
+        std::unordered_map<std::array<std::uint32_t, 3>, std::uint32_t, FloatBitsHash> byPlace;
+        byPlace.reserve(mesh.vertices.size());
         for (const auto& vertex : mesh.vertices) {
+            const auto [known, added] = byPlace.try_emplace(std::bit_cast<std::array<std::uint32_t, 3>>(vertex),
+                                                            static_cast<std::uint32_t>(model.points.size()));
+            pointOf.push_back(known->second);
+            if (!added) continue;
             const std::array<float, 3> v = toDrawingAxes(vertex, up);
             model.addPoint({{toFixed16(v[0]), toFixed16(v[1]), toFixed16(v[2])}, {v[0], v[1], v[2]}});
         }
         for (const std::vector<std::uint32_t>& face : mesh.faces) {
             corners.clear();
-            for (const std::uint32_t corner : face) corners.push_back(first + corner);
+            for (const std::uint32_t corner : face) corners.push_back(pointOf[corner]);
             model.addSurface(SurfaceRule::meshFace, layer, corners, true);
         }
     }
