@@ -200,19 +200,34 @@ public:
         }
         // The input is read once, into the exact model; what the reader
         // could not read is reported once what it read before is rounded.
+        // Where the scale is known before the reading (no -f), the model is
+        // rounded while it is read, so that one that does not fit ends as
+        // soon as the store is full.
         Conversion conversion(console_, inputText, materials.text(), info_ ? kReducible : capacity);
         conversion.settings = settings;
+        std::string gridWarnings;
+        std::optional<GridRounding> rounding;
+        if (settings.fitSize == 0 && !info_) {
+            console_.print(kBanner);
+            console_.print(kLayerHeading);
+            rounding.emplace(conversion.exact, conversion.settings, conversion.model, listLayer(console_), gridWarnings);
+            conversion.exact.onProgress = [&rounding] { rounding->advance(); };
+        }
         const std::optional<std::string> readerError = runUntilFatal([&] { readModel(conversion); });
+        conversion.exact.onProgress = nullptr;
         if (settings.fitSize != 0) conversion.settings.scaleFactor = fittingScale(extentOf(conversion.exact), settings);
         if (info_) {
             describe(conversion, readerError);
             return;
         }
 
-        console_.print(kBanner);
-        console_.print(kLayerHeading);
+        if (!rounding) {
+            console_.print(kBanner);
+            console_.print(kLayerHeading);
+            rounding.emplace(conversion.exact, conversion.settings, conversion.model, listLayer(console_), gridWarnings);
+        }
         try {
-            roundOntoGrid(conversion, readerError, warnings_);
+            roundOntoGrid(conversion, *rounding, gridWarnings, readerError, warnings_);
         } catch (const FatalError&) {
             if (check) warnings_ += check->warning();
             throw;
@@ -302,18 +317,24 @@ private:
     // The exact model onto the grid, its layers listed under the heading as
     // the reader met them; then the reader's own error, if it stopped, and
     // the message for a model left without surfaces.
-    void roundOntoGrid(Conversion& conversion, const std::optional<std::string>& readerError, std::string& warnings,
-                       bool mayBeEmpty = false) {
-        Console& console = conversion.console;
-        std::string gridWarnings;
-        const auto listLayer = [&console](std::string_view name) {
+    // Each layer name on a line of its own under the heading.
+    static std::function<void(std::string_view)> listLayer(Console& console) {
+        return [&console](std::string_view name) {
             console.print(name);
             console.print("\r\n");
         };
-        const std::optional<std::string> gridError = runUntilFatal([&] {
-            wrappedCoordinates_ = roundModel(conversion.exact, conversion.settings, conversion.model, listLayer,
-                                             gridWarnings).wrappedCoordinates;
-        });
+    }
+
+    // `rounding` has rounded what was read while it was read, if anything;
+    // where it failed then, the reader's error is the grid's.
+    void roundOntoGrid(Conversion& conversion, GridRounding& rounding, const std::string& gridWarnings,
+                       const std::optional<std::string>& readerError, std::string& warnings, bool mayBeEmpty = false) {
+        std::optional<std::string> gridError;
+        if (rounding.failed()) {
+            gridError = readerError;
+        } else {
+            gridError = runUntilFatal([&] { wrappedCoordinates_ = rounding.finish().wrappedCoordinates; });
+        }
         warnings += conversion.exact.warnings;
         warnings += gridWarnings;
         if (gridError) throw FatalError(*gridError);
@@ -338,8 +359,10 @@ private:
         Conversion conversion(apart, read.input, ScanText(), kReducible);
         conversion.settings = read.settings;
         conversion.exact = std::move(read.exact);
-        std::string why;
-        const std::optional<std::string> failed = runUntilFatal([&] { roundOntoGrid(conversion, readerError, why, true); });
+        std::string why, gridWarnings;
+        GridRounding rounding(conversion.exact, conversion.settings, conversion.model, listLayer(apart), gridWarnings);
+        const std::optional<std::string> failed =
+            runUntilFatal([&] { roundOntoGrid(conversion, rounding, gridWarnings, readerError, why, true); });
         if (failed) {
             warnings_ += why;  // why the file could not be read
             throw FatalError(*failed);

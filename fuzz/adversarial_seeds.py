@@ -48,10 +48,11 @@ def main():
                               array_insert("B", 1000, 1000, 2) + END + EOF_),
     }
     os.makedirs(os.path.join(corpus, "dxf"), exist_ok=True)
+    # Read pair by pair, where the placements are made; the default
+    # reading's check reads them the same way (tests/e2e/adversarial_test.cpp).
     for name, text in drawings.items():
-        for prefix, kind in ((b"", "default"), (pairs, "pairs")):
-            with open(os.path.join(corpus, "dxf", f"adversarial-{name}-{kind}"), "wb") as out:
-                out.write(prefix + text)
+        with open(os.path.join(corpus, "dxf", f"adversarial-{name}"), "wb") as out:
+            out.write(pairs + text)
 
     corners = 150
     star = [f"v {round(16000 * (1 if k % 2 == 0 else 0.5) * math.cos(2 * math.pi * k / corners))} "

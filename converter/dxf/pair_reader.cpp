@@ -57,13 +57,17 @@ constexpr KindRole roleOf(EntityKind kind) {
 // that places itself by way of others.
 constexpr int kDeepestInsert = 16;
 // What placing blocks may cost in all (an array insert of a large block,
-// or of thousands of empty ones, could otherwise run for hours): about a
-// second's reading, counted in pairs. Every pair read counts, a long value
-// counts a pair for every kBytesPerPair bytes, and every copy placed counts
-// kPlacementCost however little its block holds.
-constexpr std::uint64_t kMostPlacedPairs = std::uint64_t{1} << 26;
+// or of thousands of empty ones, could otherwise run for hours): about half
+// a second's reading, counted in pairs. Every pair read counts, a long value
+// counts a pair for every kBytesPerPair bytes, every copy placed counts
+// kPlacementCost however little its block holds, and every point placed
+// kPlacedPointCost.
+constexpr std::uint64_t kMostPlacedPairs = std::uint64_t{1} << 25;
 constexpr std::uint64_t kBytesPerPair = 16;
 constexpr std::uint64_t kPlacementCost = 32;
+// A point placed is worked out and turned into the number rule's value: as
+// long as reading 64 pairs (measured: about 3 microseconds).
+constexpr std::uint64_t kPlacedPointCost = 64;
 
 std::string foldedName(std::string_view name) {
     std::string folded(name);
@@ -268,6 +272,7 @@ private:
             return model_.addFixedPoint(fixed(groups[0]), fixed(groups[1]), fixed(groups[2]));
         }
         const auto value = [](const DrawingPair* pair) { return pair ? pair->number() : 0.0; };
+        if (placing_ != nullptr) charge(kPlacedPointCost, *placing_);
         const Vector3 p = placement->apply({value(groups[0]), value(groups[1]), value(groups[2])});
         return model_.addPoint({{fixedOfNumber(p.x), fixedOfNumber(p.y), fixedOfNumber(p.z)}, {p.x, p.y, p.z}});
     }
@@ -549,6 +554,13 @@ private:
             return pass == Pass::faces ? roleOf(next.kind).placedFace : roleOf(next.kind).placedMesh;
         };
         charge(kPlacementCost, insert);
+        const Entity* const outerInsert = placing_;
+        placing_ = &insert;
+        struct Restore {
+            const Entity*& at;
+            const Entity* value;
+            ~Restore() { at = value; }
+        } restore{placing_, outerInsert};
         bool more = stream.next(entity, wanted);
         std::uint64_t countedPairs = 0, countedBytes = 0;
         while (more) {
@@ -580,10 +592,12 @@ private:
         if (placedPairs_ > kMostPlacedPairs) {
             throw BadDrawing(where(insert) + ": the blocks placed come to more than " +
                              withCommas(static_cast<std::size_t>(kMostPlacedPairs)) +
-                             " group pairs' reading (every copy placed counts, and every 16 bytes of a long value)");
+                             " group pairs' reading (every copy placed counts, every point placed and every 16 "
+                             "bytes of a long value)");
         }
     }
 
+    const Entity* placing_ = nullptr;  // the INSERT whose block is being placed, innermost
     Reading& reading_;
     ExactModel& model_;
     const ScanText& text_;

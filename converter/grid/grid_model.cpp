@@ -22,7 +22,9 @@ std::int32_t negatedWrapping(std::int32_t value) {
 
 class Transform {
 public:
-    Transform(const Settings& settings, PointAxes axes) : settings_(settings), axes_(axes) {}
+    // The axes are the exact model's, looked at as each point is taken: a
+    // reader sets them as it starts.
+    Transform(const Settings& settings, const PointAxes& axes) : settings_(settings), axes_(axes) {}
 
     // A drawing's point: model Y is drawing Z (up, negated unless -q so
     // that model +Y points down), model Z is drawing Y. A PLG file's point
@@ -54,7 +56,7 @@ private:
     }
 
     const Settings& settings_;
-    PointAxes axes_;
+    const PointAxes& axes_;
     std::uint32_t wrapped_ = 0;
 };
 
@@ -115,48 +117,6 @@ void warnJoined(const Settings& settings, std::size_t joined, std::size_t faces,
     if (joined * 10 <= faces || settings.fitSize != 0 || settings.scaleFactor == 0) return;
     warnings += "facetor: at this scale the whole-number grid joins corners of " + std::to_string(joined) + " of " +
                 std::to_string(faces) + " faces; -f (say -f1000) sizes the model so that they stay apart\n";
-}
-
-GridReport roundReading(const ExactModel& exact, const Settings& settings, ModelStore& model,
-                        const std::function<void(std::string_view)>& onLayer, std::string& warnings) {
-    Transform transform(settings, exact.axes);
-    const std::vector<std::uint32_t>& metAt = exact.layersMetAt();
-    std::vector<std::uint32_t> pooled(exact.points.size(), 0);
-    std::size_t nextPoint = 0, nextLayer = 0;
-    const auto nameLayersUpTo = [&](std::size_t points) {
-        for (; nextLayer < metAt.size() && metAt[nextLayer] <= points; ++nextLayer) {
-            onLayer(exact.layers().layerName(static_cast<std::uint32_t>(nextLayer)));
-        }
-    };
-    const auto poolUpTo = [&](std::size_t points) {
-        for (; nextPoint < points; ++nextPoint) {
-            nameLayersUpTo(nextPoint);
-            const Point p = transform(exact.points[nextPoint]);
-            pooled[nextPoint] = model.findOrAddPoint(p.x, p.y, p.z);
-        }
-        nameLayersUpTo(points);
-    };
-    // At most as many edges as corners read, within the store's capacity.
-    model.edges.reserve(std::min<std::size_t>(exact.corners.size(), model.capacity().edges));
-    std::vector<std::uint32_t> ring;
-    std::size_t faces = 0, joined = 0;
-    for (const ExactSurface& surface : exact.surfaces) {
-        poolUpTo(surface.pointsBefore);
-        const std::span<const std::uint32_t> corners = exact.cornersOf(surface);
-        ring.clear();
-        for (const std::uint32_t corner : corners) ring.push_back(pooled[corner]);
-        addShaped(model, surface.rule, surface.layer, ring, surface.withPlane);
-        if (surface.takenBack) {
-            model.removeLastSurface();
-            continue;
-        }
-        ++faces;
-        if (joinsCorners(exact, corners, pooled)) ++joined;
-    }
-    poolUpTo(exact.points.size());
-    nameLayersUpTo(exact.points.size());
-    warnJoined(settings, joined, faces, warnings);
-    return {transform.wrapped()};
 }
 
 bool pointLess(const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z; }
@@ -312,6 +272,80 @@ GridReport roundMeshFile(const ExactModel& exact, const Settings& settings, Mode
 
 }  // namespace
 
+// The rounding of a drawing's or a PLG file's reading, in reading order.
+struct GridRounding::State {
+    const ExactModel& exact;
+    const Settings& settings;
+    ModelStore& model;
+    std::function<void(std::string_view)> onLayer;
+    std::string& warnings;
+    Transform transform;
+    std::vector<std::uint32_t> pooled;  // the grid point of each exact point
+    std::size_t nextPoint = 0, nextLayer = 0, nextSurface = 0;
+    std::size_t faces = 0, joined = 0;
+    std::vector<std::uint32_t> ring;
+
+    void nameLayersUpTo(std::size_t points) {
+        const std::vector<std::uint32_t>& metAt = exact.layersMetAt();
+        for (; nextLayer < metAt.size() && metAt[nextLayer] <= points; ++nextLayer) {
+            onLayer(exact.layers().layerName(static_cast<std::uint32_t>(nextLayer)));
+        }
+    }
+    void poolUpTo(std::size_t points) {
+        pooled.resize(exact.points.size(), 0);
+        for (; nextPoint < points; ++nextPoint) {
+            nameLayersUpTo(nextPoint);
+            const Point p = transform(exact.points[nextPoint]);
+            pooled[nextPoint] = model.findOrAddPoint(p.x, p.y, p.z);
+        }
+        nameLayersUpTo(points);
+    }
+    void advance() {
+        if (exact.meshFaces > 0) return;  // shaped together, at the end
+        for (; nextSurface < exact.surfaces.size(); ++nextSurface) {
+            const ExactSurface& surface = exact.surfaces[nextSurface];
+            poolUpTo(surface.pointsBefore);
+            const std::span<const std::uint32_t> corners = exact.cornersOf(surface);
+            ring.clear();
+            for (const std::uint32_t corner : corners) ring.push_back(pooled[corner]);
+            addShaped(model, surface.rule, surface.layer, ring, surface.withPlane);
+            if (surface.takenBack) {
+                model.removeLastSurface();
+                continue;
+            }
+            ++faces;
+            if (joinsCorners(exact, corners, pooled)) ++joined;
+        }
+    }
+};
+
+GridRounding::GridRounding(const ExactModel& exact, const Settings& settings, ModelStore& model,
+                           std::function<void(std::string_view)> onLayer, std::string& warnings)
+    : state_(new State{exact, settings, model, std::move(onLayer), warnings, Transform(settings, exact.axes), {}, 0, 0, 0,
+                       0, 0, {}}) {}
+
+GridRounding::~GridRounding() = default;
+
+void GridRounding::advance() {
+    if (failed_) return;
+    try {
+        state_->advance();
+    } catch (...) {
+        failed_ = true;
+        throw;
+    }
+}
+
+GridReport GridRounding::finish() {
+    State& s = *state_;
+    if (s.exact.meshFaces > 0) return roundMeshFile(s.exact, s.settings, s.model, s.onLayer, s.warnings);
+    s.model.edges.reserve(std::min<std::size_t>(s.exact.corners.size(), s.model.capacity().edges));
+    s.advance();
+    s.poolUpTo(s.exact.points.size());
+    warnJoined(s.settings, s.joined, s.faces, s.warnings);
+    return {s.transform.wrapped()};
+}
+
 std::int64_t Extent::largest() const {
     std::int64_t most = 0;
     for (std::size_t k = 0; k < 3; ++k) most = std::max(most, high[k] - low[k]);
@@ -333,8 +367,7 @@ Extent extentOf(const ExactModel& exact) {
 
 GridReport roundModel(const ExactModel& exact, const Settings& settings, ModelStore& model,
                       const std::function<void(std::string_view)>& onLayer, std::string& warnings) {
-    return exact.meshFaces > 0 ? roundMeshFile(exact, settings, model, onLayer, warnings)
-                    : roundReading(exact, settings, model, onLayer, warnings);
+    return GridRounding(exact, settings, model, onLayer, warnings).finish();
 }
 
 }  // namespace facetor

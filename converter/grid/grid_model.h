@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,28 @@ Extent extentOf(const ExactModel& exact);
 
 struct GridReport {
     std::uint32_t wrappedCoordinates = 0;  // coordinates that did not fit 16 bits
+};
+
+// The rounding in steps, while a drawing or a PLG file is still being
+// read: advance() rounds what has been read so far, so that a model that
+// does not fit ends as soon as the store is full, as it always has;
+// finish() rounds the rest. After advance() has failed, neither does more.
+class GridRounding {
+public:
+    GridRounding(const ExactModel& exact, const Settings& settings, ModelStore& model,
+                 std::function<void(std::string_view)> onLayer, std::string& warnings);
+    ~GridRounding();
+    GridRounding(const GridRounding&) = delete;
+    GridRounding& operator=(const GridRounding&) = delete;
+
+    void advance();
+    GridReport finish();
+    bool failed() const { return failed_; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    bool failed_ = false;
 };
 
 // `model` must be empty. `onLayer` is given each layer name in turn;

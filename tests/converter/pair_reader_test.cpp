@@ -344,7 +344,7 @@ TEST(ReadDrawingAsPairs, BadDrawingsSayWhatAndWhere) {
                                  {70, "64"}, {0, "SEQEND"}})),
          "a polygon mesh of 3 x 3 vertices holds 1"},
         {blocksAndEntities(block("BIG", "0", longLine), insert("BIG", pairs({{70, "30000"}, {44, "1"}}))),
-         "the blocks placed come to more than 67,108,864 group pairs"},
+         "the blocks placed come to more than 33,554,432 group pairs"},
     };
     for (const auto& row : cases) {
         TestConversion run(row.drawing);

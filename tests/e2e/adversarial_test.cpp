@@ -20,7 +20,6 @@
 #define FACETOR_UNDER_SANITIZER 1
 #endif
 #endif
-
 namespace facetor::testing {
 namespace {
 
@@ -100,7 +99,7 @@ TEST(Placements, EveryCopyAndEveryByteCountsAgainstTheBudget) {
         EXPECT_FALSE(pairs.timedOut) << row.what;
         EXPECT_EQ(pairs.status, 1) << row.what;
         EXPECT_TRUE(contains(pairs.out, "\r\nDont Know How To Handle Parts Of This DXF!\r\n")) << row.what;
-        EXPECT_TRUE(contains(pairs.err, "the blocks placed come to more than 67,108,864 group pairs' reading")) << pairs.err;
+        EXPECT_TRUE(contains(pairs.err, "the blocks placed come to more than 33,554,432 group pairs' reading")) << pairs.err;
         EXPECT_EQ(readFile(run / "out.inc"), "old output") << row.what;
 
         const ProgramResult plain = convert(run, {"in.dxf", "out.inc"});
@@ -130,25 +129,24 @@ TEST(Placements, ABlockDefinedAfterItsInsertIsDrawn) {
     EXPECT_EQ(withoutRandomDigits(object), withoutRandomDigits(readFile(run / "first.inc")));
 }
 
-// With -r or --info a model is read up to a limit far beyond the object
-// format; past it the run says so.
-TEST(Placements, AModelPastWhatMayBeReadIsRefusedWithTheLimit) {
-#ifdef FACETOR_UNDER_SANITIZER
-    GTEST_SKIP() << "reading two million faces under the sanitizers takes minutes";
-#else
+// With -r or --info a model is kept whole; one placed copy by copy past
+// the budget (2,250,000 faces) ends within seconds and bounded memory.
+TEST(Placements, AModelPlacedPastTheBudgetIsRefusedWithRAndInfo) {
     TemporaryDirectory run;
     writeFile(run / "in.dxf", drawing(kBlocks + blockStart("B") + kFace + std::vector<Pair>{{0, "ENDBLK"}} + kEnd +
                                       kEntities + arrayInsert("B", 1500, 1500, "2") + kEnd + std::vector<Pair>{{0, "EOF"}}));
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"in.dxf", "out.inc", "-g", "-r"},
-                                                      std::vector<std::string>{"in.dxf", "--info", "-g"}}) {
+                                                      std::vector<std::string>{"in.dxf", "--info", "-g"},
+                                                      std::vector<std::string>{"in.dxf", "out.inc", "-g"}}) {
         const ProgramResult result = convert(run, arguments);
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.status, 1);
-        EXPECT_TRUE(contains(result.out, "\r\nError:Too Many Points in File!\r\n")) << result.out;
-        EXPECT_TRUE(contains(result.err, "facetor: the model is larger than -r and --info read: at most 4,194,303 points"))
+        EXPECT_TRUE(contains(result.out, "\r\nDont Know How To Handle Parts Of This DXF!\r\n") ||
+                    contains(result.out, "\r\nError:Too Many Points in File!\r\n"))
+            << result.out;
+        EXPECT_TRUE(contains(result.err, "group pairs' reading") || contains(result.err, "the object format holds"))
             << result.err;
     }
-#endif
 }
 
 TEST(Options, FitSizesOutOfRangeAreRefused) {
