@@ -15,7 +15,7 @@ int run(const std::vector<std::string>& arguments, char** argv) {
     const facetor::viewer::ViewerCommand command = facetor::viewer::readViewerCommand(arguments);
     if (command.fault.empty()) {
         const auto format = facetor::viewer::pictureFormatOf(command.files[1]);
-        if (argv != nullptr && format && *format != facetor::viewer::PictureFormat::svg) {
+        if (argv != nullptr && format && facetor::viewer::isRaster(*format)) {
             facetor::runSiblingProgram("faceview-raster", argv);
         }
     }

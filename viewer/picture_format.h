@@ -8,10 +8,15 @@
 
 namespace facetor::viewer {
 
-enum class PictureFormat { svg, png, pdf };
+// The pictures, and the object written back out as a mesh file (OBJ) or a
+// drawing (DXF, with its materials list beside it).
+enum class PictureFormat { svg, png, pdf, obj, dxf };
 
-// By the name's extension (any case): .svg, .png or .pdf, and SVG for a
-// name without one; none for other extensions.
+// Whether faceview-raster draws it.
+inline bool isRaster(PictureFormat format) { return format == PictureFormat::png || format == PictureFormat::pdf; }
+
+// By the name's extension (any case): .svg, .png, .pdf, .obj or .dxf, and
+// SVG for a name without one; none for other extensions.
 std::optional<PictureFormat> pictureFormatOf(std::string_view name);
 
 // Draws the SVG picture as a PNG `width` pixels wide (its height in the

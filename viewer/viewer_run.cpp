@@ -7,6 +7,7 @@
 
 #include "runtime/fatal_error.h"
 #include "runtime/program_info.h"
+#include "viewer/object_export.h"
 #include "viewer/object_file.h"
 #include "viewer/svg_picture.h"
 
@@ -14,12 +15,56 @@ namespace facetor::viewer {
 
 const char kViewerUsage[] =
     "Usage: faceview OBJECT.INC PREVIEW.SVG|PREVIEW.PNG|PREVIEW.PDF [--size WIDTH]\n"
+    "       faceview OBJECT.INC MODEL.OBJ|DRAWING.DXF\n"
     "Draws an object include file as a picture: top, isometric, front and side\n"
     "views, with the object's name and counts and a legend of materials. The\n"
     "picture's kind follows its name; --size sets a PNG's width in pixels (a\n"
-    "PDF's in points).\n";
+    "PDF's in points). An .obj or .dxf name writes the object itself back out:\n"
+    "an OBJ file, or a drawing with its materials list beside it (DRAWING.mat)\n"
+    "that facetor -b -mDRAWING.mat converts back into the same object.\n";
 
 namespace {
+
+ObjectFile readFile(const std::string& inputName, const std::string& outputName, FileSystem& files,
+                    const LoadedFile*& loaded, LoadResult& input) {
+    input = files.load(inputName);
+    switch (input.status) {
+        case LoadStatus::ok: break;
+        case LoadStatus::outOfMemory: throw FatalError("not enough memory to read '" + inputName + "'");
+        case LoadStatus::cannotRead: throw FatalError("cannot read '" + inputName + "': " + reasonOf(input.error));
+        case LoadStatus::cannotOpen: throw FatalError("cannot open '" + inputName + "': " + reasonOf(input.error));
+    }
+    if (files.sameFile(inputName, outputName)) {
+        throw FatalError("the picture " + outputName + " would replace the object file");
+    }
+    loaded = &input.file;
+    const std::string_view text = input.file.text().slice(0, input.file.size());
+    try {
+        ObjectFile object = readObjectFile(text);
+        if (input.file.changed()) throw FatalError("'" + inputName + "' changed while it was read");
+        return object;
+    } catch (const ObjectFileError& error) {
+        // What another program's shortening of the file did is no fault of it.
+        if (input.file.changed()) throw FatalError("'" + inputName + "' changed while it was read");
+        throw FatalError(inputName + ":" + std::to_string(error.line) + ": " + error.what());
+    }
+}
+
+// The file written whole, or the user's file left as it was.
+void writeWhole(FileSystem& files, const std::string& name, const std::string& bytes) {
+    const std::unique_ptr<OutputFile> output = files.createOutput(name);
+    if (!output) throw FatalError("cannot create '" + name + "': " + reasonOf(errno));
+    if (!output->write(bytes) || !output->commit()) {
+        const int error = errno;
+        output->discard();
+        throw FatalError("cannot write '" + name + "': " + reasonOf(error));
+    }
+}
+
+// NAME.mat beside NAME.dxf.
+std::string materialsNameFor(const std::string& drawingName) {
+    return drawingName.substr(0, drawingName.size() - 4) + ".mat";
+}
 
 std::string drawFile(const std::string& inputName, const std::string& outputName, FileSystem& files) {
     const LoadResult input = files.load(inputName);
@@ -94,9 +139,22 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
     const std::string& inputName = command.files[0];
     const std::string& outputName = command.files[1];
     try {
-        std::string picture = drawFile(inputName, outputName, files);
         const auto format = pictureFormatOf(outputName);
-        if (!format) throw FatalError("cannot tell the kind of picture of '" + outputName + "': name it .svg, .png or .pdf");
+        if (format == PictureFormat::obj || format == PictureFormat::dxf) {
+            const LoadedFile* loaded = nullptr;
+            LoadResult input;
+            const ObjectFile object = readFile(inputName, outputName, files, loaded, input);
+            if (format == PictureFormat::obj) {
+                writeWhole(files, outputName, objectAsObj(object));
+            } else {
+                const DrawingExport drawing = objectAsDrawing(object);
+                writeWhole(files, materialsNameFor(outputName), drawing.materials);
+                writeWhole(files, outputName, drawing.drawing);
+            }
+            return 0;
+        }
+        std::string picture = drawFile(inputName, outputName, files);
+        if (!format) throw FatalError("cannot tell the kind of picture of '" + outputName + "': name it .svg, .png or .pdf (or .obj or .dxf for the object itself)");
         if (*format != PictureFormat::svg && rasterizer == nullptr) {
             throw FatalError("PNG and PDF pictures are drawn by faceview-raster, which is not installed here");
         }

@@ -1,0 +1,118 @@
+// Objects back out: faceview writes an object file as a drawing with its
+// materials list, and facetor converts that drawing back into the same
+// object, byte for byte, for the gallery's examples and every corpus
+// drawing that converts; and as an OBJ file of the same points and faces.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace facetor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = fs::path(FACETOR_SOURCE_DIR) / "examples";
+const fs::path kCorpus = fs::path(FACETOR_SOURCE_DIR) / ".." / "shared" / "corpus";
+
+struct RoundTrip {
+    bool converted = false;  // the input converts at all
+    std::string first, back;  // A.inc and C.inc
+};
+
+// facetor INPUT A.inc -b [-mLIST] (with -g where the default reading
+// fails); faceview A.inc B.dxf; facetor B.dxf C.inc -b -mB.mat. The labels
+// are named alike so that the files compare.
+RoundTrip roundTrip(const fs::path& input, const fs::path& materials = {}) {
+    TemporaryDirectory run;
+    const std::string name = "in" + input.extension().string();
+    fs::copy_file(input, run / name);
+    if (input.extension() == ".obj") {
+        for (const auto& entry : fs::directory_iterator(input.parent_path())) {
+            if (entry.path().extension() == ".mtl") fs::copy_file(entry.path(), run / entry.path().filename().string());
+        }
+    }
+    std::vector<std::string> first = {name, "A.inc", "-b", "-oobject"};
+    if (!materials.empty()) {
+        fs::copy_file(materials, run / "in.mat");
+        first.emplace_back("-min.mat");
+    }
+    RoundTrip result;
+    if (runProgram(FACETOR_BINARY, first, run.path()).status != 0) {
+        // A drawing of today's CAD programs, read pair by pair: its object
+        // comes back through the default reading all the same.
+        first.emplace_back("-g");
+        if (input.extension() != ".dxf" || runProgram(FACETOR_BINARY, first, run.path()).status != 0) return result;
+    }
+    result.converted = true;
+    result.first = readFile(run / "A.inc");
+    const ProgramResult exported = runProgram(FACEVIEW_BINARY, {"A.inc", "B.dxf"}, run.path());
+    EXPECT_EQ(exported.status, 0) << input << exported.err;
+    const ProgramResult back = runProgram(FACETOR_BINARY, {"B.dxf", "C.inc", "-b", "-mB.mat", "-oobject"}, run.path());
+    EXPECT_EQ(back.status, 0) << input << back.out << back.err;
+    result.back = readFile(run / "C.inc");
+    return result;
+}
+
+TEST(ExportDrawing, TheGalleryComesBackTheSame) {
+    const struct {
+        const char* input;
+        const char* materials;
+    } cases[] = {{"cube.dxf", "cube.mat"}, {"house.dxf", nullptr}, {"wedge.plg", nullptr}, {"obelisk.obj", "obelisk.mat"}};
+    for (const auto& row : cases) {
+        if (fs::path(row.input).extension() == ".obj" && !toolsReadMeshFiles()) continue;
+        const RoundTrip trip = roundTrip(kExamples / row.input, row.materials ? kExamples / row.materials : fs::path());
+        ASSERT_TRUE(trip.converted) << row.input;
+        EXPECT_EQ(trip.back, trip.first) << row.input;
+    }
+}
+
+// A mapped surface's record holds its first point only: a point that only
+// the rest of its ring used does not come back, the rest does.
+TEST(ExportDrawing, AMappedSurfaceKeepsItsFirstPoint) {
+    const RoundTrip trip = roundTrip(kExamples / "house.dxf", kExamples / "house.mat");
+    ASSERT_TRUE(trip.converted);
+    EXPECT_NE(trip.back, trip.first);
+    EXPECT_NE(trip.back.find("           dw 2,map,5,0,1\r\n"), std::string::npos) << trip.back;
+    EXPECT_NE(trip.back.find("oobject    dw 8,4\r\n"), std::string::npos) << trip.back;  // 10 points less the two
+}
+
+TEST(ExportDrawing, EveryCorpusDrawingThatConvertsComesBackTheSame) {
+    if (!fs::exists(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus.string();
+    int compared = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kCorpus / "dxf")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".dxf") continue;
+        const RoundTrip trip = roundTrip(entry.path());
+        if (!trip.converted) continue;
+        ++compared;
+        EXPECT_EQ(trip.back, trip.first) << entry.path();
+    }
+    EXPECT_GT(compared, 10);
+    std::cout << compared << " corpus drawings came back the same\n";
+}
+
+TEST(ExportObj, ThePointsAndFacesOfTheObject) {
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "expected" / "cube.inc", run / "cube.inc");
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"cube.inc", "cube.obj"}, run.path()).status, 0);
+    const std::string obj = readFile(run / "cube.obj");
+    std::size_t vertices = 0, faces = 0, materials = 0;
+    for (std::size_t at = 0; at < obj.size(); at = obj.find('\n', at) + 1) {
+        vertices += obj.compare(at, 2, "v ") == 0;
+        faces += obj.compare(at, 2, "f ") == 0;
+        materials += obj.compare(at, 7, "usemtl ") == 0;
+        if (obj.find('\n', at) == std::string::npos) break;
+    }
+    EXPECT_EQ(vertices, 8u);  // 7 points and the origin, a corner of one face
+    EXPECT_EQ(faces, 6u);
+    EXPECT_GE(materials, 3u);
+    // The drawing's axes: object (0, -10, 10) is drawing (0, 10, 10).
+    EXPECT_NE(obj.find("\nv 0 10 10\n"), std::string::npos) << obj;
+}
+
+}  // namespace
+}  // namespace facetor::testing
