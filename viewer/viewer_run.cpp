@@ -25,8 +25,8 @@ const char kViewerUsage[] =
 
 namespace {
 
-ObjectFile readFile(const std::string& inputName, const std::string& outputName, FileSystem& files,
-                    const LoadedFile*& loaded, LoadResult& input) {
+// The object file read; `input` keeps its bytes, to ask whether they changed.
+ObjectFile readFile(const std::string& inputName, const std::string& outputName, FileSystem& files, LoadResult& input) {
     input = files.load(inputName);
     switch (input.status) {
         case LoadStatus::ok: break;
@@ -37,7 +37,6 @@ ObjectFile readFile(const std::string& inputName, const std::string& outputName,
     if (files.sameFile(inputName, outputName)) {
         throw FatalError("the picture " + outputName + " would replace the object file");
     }
-    loaded = &input.file;
     const std::string_view text = input.file.text().slice(0, input.file.size());
     try {
         ObjectFile object = readObjectFile(text);
@@ -67,27 +66,10 @@ std::string materialsNameFor(const std::string& drawingName) {
 }
 
 std::string drawFile(const std::string& inputName, const std::string& outputName, FileSystem& files) {
-    const LoadResult input = files.load(inputName);
-    switch (input.status) {
-        case LoadStatus::ok: break;
-        case LoadStatus::outOfMemory: throw FatalError("not enough memory to read '" + inputName + "'");
-        case LoadStatus::cannotRead: throw FatalError("cannot read '" + inputName + "': " + reasonOf(input.error));
-        case LoadStatus::cannotOpen: throw FatalError("cannot open '" + inputName + "': " + reasonOf(input.error));
-    }
-    if (files.sameFile(inputName, outputName)) {
-        throw FatalError("the picture " + outputName + " would replace the object file");
-    }
-    const std::string_view text = input.file.text().slice(0, input.file.size());
-    const auto changed = [&] { return FatalError("'" + inputName + "' changed while it was read"); };
-    try {
-        std::string picture = drawPicture(readObjectFile(text));
-        if (input.file.changed()) throw changed();
-        return picture;
-    } catch (const ObjectFileError& error) {
-        // What another program's shortening of the file did is no fault of it.
-        if (input.file.changed()) throw changed();
-        throw FatalError(inputName + ":" + std::to_string(error.line) + ": " + error.what());
-    }
+    LoadResult input;
+    std::string picture = drawPicture(readFile(inputName, outputName, files, input));
+    if (input.file.changed()) throw FatalError("'" + inputName + "' changed while it was read");
+    return picture;
 }
 
 }  // namespace
@@ -141,9 +123,8 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
     try {
         const auto format = pictureFormatOf(outputName);
         if (format == PictureFormat::obj || format == PictureFormat::dxf) {
-            const LoadedFile* loaded = nullptr;
             LoadResult input;
-            const ObjectFile object = readFile(inputName, outputName, files, loaded, input);
+            const ObjectFile object = readFile(inputName, outputName, files, input);
             if (format == PictureFormat::obj) {
                 writeWhole(files, outputName, objectAsObj(object));
             } else {
