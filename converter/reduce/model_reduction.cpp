@@ -218,6 +218,39 @@ ReduceResult MeshoptReducer::reduce(ModelStore& model, std::uint32_t maxSurfaces
         }
     }
 
+    // The search works on the vertices that are left: the simplifier's
+    // tables are as large as the vertices it is handed, at every step.
+    // They keep their order (and the origin its slot 0).
+    std::vector<Point> leftPoints;
+    std::vector<float> leftPositions;
+    if (triangles > kSearchTriangles) {
+        std::vector<std::uint32_t> renumbered(points.size(), 0);
+        std::vector<bool> used(points.size(), false);
+        for (const LayerTriangles& layer : split.layers) {
+            for (const std::uint32_t k : layer.indices) used[k] = true;
+        }
+        for (const Ring& ring : split.kept) {
+            for (const std::uint32_t k : ring.corners) used[k] = true;
+        }
+        leftPoints.push_back(points[0]);
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            if (!used[k]) continue;
+            renumbered[k] = static_cast<std::uint32_t>(leftPoints.size());
+            leftPoints.push_back(points[k]);
+        }
+        for (LayerTriangles& layer : split.layers) {
+            for (std::uint32_t& k : layer.indices) k = renumbered[k];
+        }
+        for (Ring& ring : split.kept) {
+            for (std::uint32_t& k : ring.corners) k = renumbered[k];
+        }
+        for (const Point& p : leftPoints) {
+            leftPositions.insert(leftPositions.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+        }
+    }
+    const std::vector<Point>& searchPoints = leftPoints.empty() ? points : leftPoints;
+    const std::vector<float>& searchPositions = leftPoints.empty() ? positions : leftPositions;
+
     // The largest amount that fits, halving the interval each step; the
     // careful simplifier first, the sloppy one where it cannot get there.
     std::vector<Ring> best;
@@ -227,9 +260,10 @@ ReduceResult MeshoptReducer::reduce(ModelStore& model, std::uint32_t maxSurfaces
         for (int step = 0; step <= kSearchSteps; ++step) {
             const double factor = step == 0 ? 1.0 : (fitting + failing) / 2;
             std::vector<LayerTriangles> layers = split.layers;
-            const float error = step == 0 ? 0 : simplifyLayers(points, positions, layers, factor, sloppy);
-            std::vector<Ring> rings = joinPairs(points, layers);
-            if (keepsEveryLayer(layers) && fitsObjectFormat(countRings(rings, split.kept, points.size()), maxSurfaces)) {
+            const float error = step == 0 ? 0 : simplifyLayers(searchPoints, searchPositions, layers, factor, sloppy);
+            std::vector<Ring> rings = joinPairs(searchPoints, layers);
+            if (keepsEveryLayer(layers) &&
+                fitsObjectFormat(countRings(rings, split.kept, searchPoints.size()), maxSurfaces)) {
                 fitting = factor;
                 best = std::move(rings);
                 bestError = error;
@@ -242,7 +276,7 @@ ReduceResult MeshoptReducer::reduce(ModelStore& model, std::uint32_t maxSurfaces
         if (result.fits) break;
     }
     if (!result.fits) return result;
-    model = buildModel(points, split.kept, best);
+    model = buildModel(searchPoints, split.kept, best);
     result.after = countsOf(model);
     result.deviation = static_cast<double>(firstError) + static_cast<double>(bestError);
     return result;
