@@ -2,6 +2,9 @@
 // axes turned back: the drawing's X, Y, Z are the object's x, z, -y.
 #include "viewer/object_export.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -59,6 +62,138 @@ std::string objectAsObj(const ObjectFile& object) {
     }
     if (usesOrigin) text += "v 0 0 0\n";
     return text + faces;
+}
+
+namespace {
+
+std::string base64(const std::string& bytes) {
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t k = 0; k < bytes.size(); k += 3) {
+        const std::size_t left = bytes.size() - k;
+        std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k])) << 16;
+        if (left > 1) group |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k + 1])) << 8;
+        if (left > 2) group |= static_cast<unsigned char>(bytes[k + 2]);
+        text += kDigits[group >> 18 & 63];
+        text += kDigits[group >> 12 & 63];
+        text += left > 1 ? kDigits[group >> 6 & 63] : '=';
+        text += left > 2 ? kDigits[group & 63] : '=';
+    }
+    return text;
+}
+
+// A JSON string of the text.
+std::string quoted(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            json.append("\\u00").append(1, kHex[(c >> 4) & 15]).append(1, kHex[c & 15]);
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
+void appendBytes(std::string& buffer, const void* data, std::size_t size) {
+    buffer.append(static_cast<const char*>(data), size);
+}
+
+}  // namespace
+
+std::string objectAsGltf(const ObjectFile& object) {
+    // The positions: every point and the origin (index 0), in glTF's axes.
+    std::string buffer;
+    float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    for (std::size_t n = 0; n < object.points.size(); ++n) {
+        const Point& p = object.points[n];
+        const float v[3] = {static_cast<float>(p.x), static_cast<float>(-p.y), static_cast<float>(-p.z)};
+        for (int k = 0; k < 3; ++k) {
+            low[k] = n == 0 ? v[k] : std::min(low[k], v[k]);
+            high[k] = n == 0 ? v[k] : std::max(high[k], v[k]);
+        }
+        appendBytes(buffer, v, sizeof v);
+    }
+    const std::size_t positionBytes = buffer.size();
+    // The index lists of each material: triangles, lines, points.
+    std::vector<std::string> materials;
+    std::map<std::string, std::size_t> slotOf;
+    std::vector<std::array<std::vector<std::uint32_t>, 3>> lists;
+    for (const Surface& surface : object.surfaces) {
+        const std::string material = materialText(surface);
+        const auto [known, added] = slotOf.try_emplace(material, materials.size());
+        if (added) {
+            materials.push_back(material);
+            lists.emplace_back();
+        }
+        auto& list = lists[known->second];
+        const std::vector<std::uint16_t> corners = cornersOf(surface);
+        if (corners.size() >= 3) {
+            for (std::size_t k = 1; k + 1 < corners.size(); ++k) list[0].insert(list[0].end(), {corners[0], corners[k], corners[k + 1]});
+        } else if (corners.size() == 2) {
+            list[1].insert(list[1].end(), {corners[0], corners[1]});
+        } else if (corners.size() == 1) {
+            list[2].push_back(corners[0]);
+        }
+    }
+    std::string views, accessors, meshes, materialList;
+    std::size_t viewCount = 1, accessorCount = 1;
+    const auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", value);
+        return std::string(text);
+    };
+    views.append("{\"buffer\":0,\"byteOffset\":0,\"byteLength\":").append(std::to_string(positionBytes)).append("}");
+    accessors.append("{\"bufferView\":0,\"componentType\":5126,\"count\":").append(std::to_string(object.points.size()));
+    accessors.append(",\"type\":\"VEC3\",\"min\":[").append(number(low[0])).append(",").append(number(low[1])).append(",");
+    accessors.append(number(low[2])).append("],\"max\":[").append(number(high[0])).append(",").append(number(high[1]));
+    accessors.append(",").append(number(high[2])).append("]}");
+    for (std::size_t m = 0; m < materials.size(); ++m) {
+        if (m > 0) {
+            meshes += ",";
+            materialList += ",";
+        }
+        materialList.append("{\"name\":").append(quoted(materials[m])).append("}");
+        meshes.append("{\"name\":").append(quoted(materials[m])).append(",\"primitives\":[");
+        bool firstPrimitive = true;
+        for (std::size_t kind = 0; kind < 3; ++kind) {
+            const std::vector<std::uint32_t>& indices = lists[m][kind];
+            if (indices.empty()) continue;
+            const std::size_t offset = buffer.size();
+            appendBytes(buffer, indices.data(), indices.size() * sizeof(std::uint32_t));
+            views.append(",{\"buffer\":0,\"byteOffset\":").append(std::to_string(offset));
+            views.append(",\"byteLength\":").append(std::to_string(indices.size() * sizeof(std::uint32_t))).append("}");
+            accessors.append(",{\"bufferView\":").append(std::to_string(viewCount++)).append(",\"componentType\":5125");
+            accessors.append(",\"count\":").append(std::to_string(indices.size())).append(",\"type\":\"SCALAR\"}");
+            if (!firstPrimitive) meshes += ",";
+            firstPrimitive = false;
+            static constexpr int kModes[3] = {4, 1, 0};  // triangles, lines, points
+            meshes.append("{\"attributes\":{\"POSITION\":0},\"indices\":").append(std::to_string(accessorCount++));
+            meshes.append(",\"material\":").append(std::to_string(m)).append(",\"mode\":");
+            meshes.append(std::to_string(kModes[kind])).append("}");
+        }
+        meshes += "]}";
+    }
+    std::string nodes;
+    for (std::size_t m = 0; m < materials.size(); ++m) {
+        if (m > 0) nodes += ",";
+        nodes.append("{\"mesh\":").append(std::to_string(m)).append("}");
+    }
+    std::string sceneNodes;
+    for (std::size_t m = 0; m < materials.size(); ++m) sceneNodes.append(m > 0 ? "," : "").append(std::to_string(m));
+    std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"faceview\"},\"scene\":0,";
+    json.append("\"scenes\":[{\"name\":").append(quoted(object.name)).append(",\"nodes\":[").append(sceneNodes).append("]}],");
+    json.append("\"nodes\":[").append(nodes).append("],\"meshes\":[").append(meshes).append("],");
+    json.append("\"materials\":[").append(materialList).append("],");
+    json.append("\"buffers\":[{\"byteLength\":").append(std::to_string(buffer.size()));
+    json.append(",\"uri\":\"data:application/octet-stream;base64,").append(base64(buffer)).append("\"}],");
+    json.append("\"bufferViews\":[").append(views).append("],\"accessors\":[").append(accessors).append("]}\n");
+    return json;
 }
 
 DrawingExport objectAsDrawing(const ObjectFile& object) {

@@ -20,6 +20,12 @@ struct DrawingExport {
     std::string materials;  // the materials list: layer L1, L2, ... and its material text
 };
 
+// A glTF 2.0 file with its buffer inside (base64): one mesh for each
+// material text, named so and with a material of that name, its polygons
+// as triangle fans, its lines and points as line and point primitives;
+// glTF's +Y up is the drawing's +Z.
+std::string objectAsGltf(const ObjectFile& object);
+
 // Polyface meshes, one for each run of surfaces with the same material
 // text, the first holding every point in the object's order, so that
 // facetor (-b, with the materials list) converts the drawing back into the

@@ -15,12 +15,13 @@ namespace facetor::viewer {
 
 const char kViewerUsage[] =
     "Usage: faceview OBJECT.INC PREVIEW.SVG|PREVIEW.PNG|PREVIEW.PDF [--size WIDTH]\n"
-    "       faceview OBJECT.INC MODEL.OBJ|DRAWING.DXF\n"
+    "       faceview OBJECT.INC MODEL.OBJ|MODEL.GLTF|DRAWING.DXF\n"
     "Draws an object include file as a picture: top, isometric, front and side\n"
     "views, with the object's name and counts and a legend of materials. The\n"
     "picture's kind follows its name; --size sets a PNG's width in pixels (a\n"
-    "PDF's in points). An .obj or .dxf name writes the object itself back out:\n"
-    "an OBJ file, or a drawing with its materials list beside it (DRAWING.mat)\n"
+    "PDF's in points). An .obj, .gltf or .dxf name writes the object itself back\n"
+    "out: an OBJ or glTF file, or a drawing with its materials list beside it\n"
+    "(DRAWING.mat)\n"
     "that facetor -b -mDRAWING.mat converts back into the same object.\n";
 
 namespace {
@@ -122,11 +123,13 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
     const std::string& outputName = command.files[1];
     try {
         const auto format = pictureFormatOf(outputName);
-        if (format == PictureFormat::obj || format == PictureFormat::dxf) {
+        if (format == PictureFormat::obj || format == PictureFormat::gltf || format == PictureFormat::dxf) {
             LoadResult input;
             const ObjectFile object = readFile(inputName, outputName, files, input);
             if (format == PictureFormat::obj) {
                 writeWhole(files, outputName, objectAsObj(object));
+            } else if (format == PictureFormat::gltf) {
+                writeWhole(files, outputName, objectAsGltf(object));
             } else {
                 const DrawingExport drawing = objectAsDrawing(object);
                 writeWhole(files, materialsNameFor(outputName), drawing.materials);
@@ -135,7 +138,7 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
             return 0;
         }
         std::string picture = drawFile(inputName, outputName, files);
-        if (!format) throw FatalError("cannot tell the kind of picture of '" + outputName + "': name it .svg, .png or .pdf (or .obj or .dxf for the object itself)");
+        if (!format) throw FatalError("cannot tell the kind of picture of '" + outputName + "': name it .svg, .png or .pdf (or .obj, .gltf or .dxf for the object itself)");
         if (*format != PictureFormat::svg && rasterizer == nullptr) {
             throw FatalError("PNG and PDF pictures are drawn by faceview-raster, which is not installed here");
         }

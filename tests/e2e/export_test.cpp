@@ -4,6 +4,7 @@
 // drawing that converts; and as an OBJ file of the same points and faces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -112,6 +113,31 @@ TEST(ExportObj, ThePointsAndFacesOfTheObject) {
     EXPECT_GE(materials, 3u);
     // The drawing's axes: object (0, -10, 10) is drawing (0, 10, 10).
     EXPECT_NE(obj.find("\nv 0 10 10\n"), std::string::npos) << obj;
+}
+
+// The glTF file read back by the mesh library (facetor's mesh reader):
+// its material names are the object's material texts, and converted it
+// gives the object's points again, in the object's axes.
+TEST(ExportGltf, ReadBackItHoldsTheObjectsPointsAndMaterials) {
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "expected" / "cube.inc", run / "cube.inc");
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"cube.inc", "cube.gltf"}, run.path()).status, 0);
+    const ProgramResult info = runProgram(FACETOR_BINARY, {"cube.gltf", "--info"}, run.path());
+    ASSERT_EQ(info.status, 0) << info.err;
+    for (const char* material : {"1,glow,15,colour,2 ", "0,shade,7,colour,1:,label "}) {
+        EXPECT_NE(info.out.find(material), std::string::npos) << material << "\n" << info.out;
+    }
+    ASSERT_EQ(runProgram(FACETOR_BINARY, {"cube.gltf", "back.inc", "-b"}, run.path()).status, 0);
+    const auto points = [](const std::string& text) {
+        std::vector<std::string> lines;
+        for (std::size_t at = text.find("  ; point "); at != std::string::npos; at = text.find("  ; point ", at + 1)) {
+            lines.push_back(text.substr(text.rfind("dw ", at) + 3, at - text.rfind("dw ", at) - 3));
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(points(readFile(run / "back.inc")), points(readFile(run / "cube.inc")));
 }
 
 }  // namespace
