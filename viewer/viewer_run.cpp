@@ -148,13 +148,7 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
             if (!drawn) throw FatalError("cannot draw '" + outputName + "': " + reason);
             picture = std::move(*drawn);
         }
-        const std::unique_ptr<OutputFile> output = files.createOutput(outputName);
-        if (!output) throw FatalError("cannot create '" + outputName + "': " + reasonOf(errno));
-        if (!output->write(picture) || !output->commit()) {
-            const int error = errno;
-            output->discard();
-            throw FatalError("cannot write '" + outputName + "': " + reasonOf(error));
-        }
+        writeWhole(files, outputName, picture);
         return 0;
     } catch (const FatalError& error) {
         console.warn("faceview: " + std::string(error.what()) + "\n");
