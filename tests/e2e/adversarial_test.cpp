@@ -12,14 +12,8 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/sanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FACETOR_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FACETOR_UNDER_SANITIZER 1
-#endif
-#endif
 namespace facetor::testing {
 namespace {
 

@@ -18,14 +18,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define FACETOR_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FACETOR_UNDER_SANITIZER 1
-#endif
-#endif
+#include "tests/support/sanitizer.h"
 
 namespace facetor::testing {
 namespace {
