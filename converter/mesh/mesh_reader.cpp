@@ -14,6 +14,7 @@
 #include "converter/model/messages.h"
 #include "runtime/text/decimal_number.h"
 #include "runtime/fatal_error.h"
+#include "runtime/word_hash.h"
 #include "runtime/file_names.h"
 #include "runtime/text/plain_text.h"
 
@@ -70,11 +71,7 @@ Fixed16 toFixed16(float value) {
 
 struct FloatBitsHash {
     std::size_t operator()(const std::array<std::uint32_t, 3>& bits) const {
-        std::uint64_t hash = (std::uint64_t{bits[0]} << 32 | bits[1]) ^ std::uint64_t{bits[2]} * 0x9E3779B97F4A7C15u;
-        hash ^= hash >> 33;
-        hash *= 0xFF51AFD7ED558CCDu;
-        hash ^= hash >> 33;
-        return static_cast<std::size_t>(hash);
+        return static_cast<std::size_t>(hashOfWords(bits[0], bits[1], bits[2]));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "converter/model/messages.h"
 #include "runtime/fatal_error.h"
+#include "runtime/word_hash.h"
 
 namespace facetor {
 
@@ -21,17 +22,8 @@ void ModelStore::rebuildIndex(std::size_t slots) {
 }
 
 std::uint32_t& ModelStore::indexSlot(const Point& point) {
-    // Every bit of every coordinate reaches the slot bits (a 64-bit
-    // finaliser): points of a regular grid would otherwise crowd a few runs
-    // of slots.
-    std::uint64_t hash = (std::uint64_t{static_cast<std::uint32_t>(point.x)} << 32 |
-                          static_cast<std::uint32_t>(point.y)) ^
-                         std::uint64_t{static_cast<std::uint32_t>(point.z)} * 0x9E3779B97F4A7C15u;
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDu;
-    hash ^= hash >> 33;
-    hash *= 0xC4CEB9FE1A85EC53u;
-    hash ^= hash >> 33;
+    const std::uint64_t hash = hashOfWords(static_cast<std::uint32_t>(point.x), static_cast<std::uint32_t>(point.y),
+                                           static_cast<std::uint32_t>(point.z));
     for (auto slot = static_cast<std::uint32_t>(hash);; ++slot) {
         std::uint32_t& entry = pointIndex_[slot & (pointIndex_.size() - 1)];
         if (entry == 0 || points[entry] == point) return entry;
