@@ -97,18 +97,28 @@ void addShaped(ModelStore& model, SurfaceRule rule, std::uint32_t layer, std::ve
     }
 }
 
-// Whether the grid makes two corners one that the reading kept apart.
-bool joinsCorners(const ExactModel& exact, std::span<const std::uint32_t> corners,
-                  const std::vector<std::uint32_t>& pooled) {
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        for (std::size_t j = i + 1; j < corners.size(); ++j) {
-            if (pooled[corners[i]] == pooled[corners[j]] &&
-                exact.points[corners[i]].fixed != exact.points[corners[j]].fixed) {
-                return true;
+// Whether two of a face's `count` corners take one place on the grid
+// (`gridOf` of its position in the face) and were apart as read (`readOf`
+// differs). The few corners of most faces are compared pair by pair; a
+// larger face's are sorted.
+template <class GridOf, class ReadOf>
+bool joinsCorners(std::size_t count, const GridOf& gridOf, const ReadOf& readOf) {
+    if (count <= 8) {
+        for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t j = i + 1; j < count; ++j) {
+                if (gridOf(i) == gridOf(j) && readOf(i) != readOf(j)) return true;
             }
         }
+        return false;
     }
-    return false;
+    using Key = std::pair<decltype(gridOf(0)), decltype(readOf(0))>;
+    std::vector<Key> keys;
+    keys.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) keys.emplace_back(gridOf(k), readOf(k));
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+               return a.first == b.first && a.second != b.second;
+           }) != keys.end();
 }
 
 // Said where the grid joins corners of more than a tenth of the faces, and
@@ -121,23 +131,7 @@ void warnJoined(const Settings& settings, std::size_t joined, std::size_t faces,
 
 bool pointLess(const Point& a, const Point& b) { return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z; }
 
-// Whether the grid makes two corners of the face one: for the few corners
-// of most faces each pair is compared, a larger face's corners are sorted.
-bool losesACorner(const std::vector<Point>& points, std::span<const std::uint32_t> face) {
-    if (face.size() <= 8) {
-        for (std::size_t i = 0; i < face.size(); ++i) {
-            for (std::size_t j = i + 1; j < face.size(); ++j) {
-                if (points[face[i]] == points[face[j]]) return true;
-            }
-        }
-        return false;
-    }
-    std::vector<Point> corners;
-    corners.reserve(face.size());
-    for (const std::uint32_t corner : face) corners.push_back(points[corner]);
-    std::sort(corners.begin(), corners.end(), pointLess);
-    return std::adjacent_find(corners.begin(), corners.end()) != corners.end();
-}
+std::array<std::int32_t, 3> placeOf(const Point& p) { return {p.x, p.y, p.z}; }
 
 // The surfaces of a mesh file on the grid, their corners in one list.
 struct Shaped {
@@ -245,7 +239,10 @@ GridReport roundMeshFile(const ExactModel& exact, const Settings& settings, Mode
     std::size_t joined = 0;
     for (const ExactSurface& surface : exact.surfaces) {
         const std::span<const std::uint32_t> face = exact.cornersOf(surface);
-        if (losesACorner(points, face)) ++joined;
+        // A mesh file's corners are joined where the grid makes any two of
+        // them one, however they were read.
+        const auto grid = [&](std::size_t k) { return placeOf(points[face[k]]); };
+        if (joinsCorners(face.size(), grid, [](std::size_t k) { return k; })) ++joined;
         for (const std::vector<std::uint32_t>& corners : mesh::surfacesOfFace(points, face)) {
             ring.clear();
             for (const std::uint32_t corner : corners) ring.push_back(points[corner]);
@@ -314,7 +311,9 @@ struct GridRounding::State {
                 continue;
             }
             ++faces;
-            if (joinsCorners(exact, corners, pooled)) ++joined;
+            const auto grid = [&](std::size_t k) { return pooled[corners[k]]; };
+            const auto read = [&](std::size_t k) { return exact.points[corners[k]].fixed; };
+            if (joinsCorners(corners.size(), grid, read)) ++joined;
         }
     }
 };
