@@ -207,10 +207,14 @@ public:
         conversion.settings = settings;
         std::string gridWarnings;
         std::optional<GridRounding> rounding;
-        if (settings.fitSize == 0 && !info_) {
+        // The banner and the heading, then the layers as the rounding meets them.
+        const auto startListing = [&] {
             console_.print(kBanner);
             console_.print(kLayerHeading);
             rounding.emplace(conversion.exact, conversion.settings, conversion.model, listLayer(console_), gridWarnings);
+        };
+        if (settings.fitSize == 0 && !info_) {
+            startListing();
             conversion.exact.onProgress = [&rounding] { rounding->advance(); };
         }
         const std::optional<std::string> readerError = runUntilFatal([&] { readModel(conversion); });
@@ -221,11 +225,7 @@ public:
             return;
         }
 
-        if (!rounding) {
-            console_.print(kBanner);
-            console_.print(kLayerHeading);
-            rounding.emplace(conversion.exact, conversion.settings, conversion.model, listLayer(console_), gridWarnings);
-        }
+        if (!rounding) startListing();
         try {
             roundOntoGrid(conversion, *rounding, gridWarnings, readerError, warnings_);
         } catch (const FatalError&) {

@@ -9,6 +9,8 @@
 
 namespace facetor {
 
+namespace {
+
 // -f's value; -1 where it is not 1 to 32,767 output units, the most a
 // 16-bit coordinate can span from the origin. Digits alone are taken at
 // their value, however many; other text as the whole numbers of the other
@@ -23,8 +25,6 @@ std::int32_t fitSizeOf(const std::string& text) {
     }
     return value >= 1 && value <= 0x7FFF ? static_cast<std::int32_t>(value) : -1;
 }
-
-namespace {
 
 Fixed16 fixedOption(const CommandTail& tail, char letter, Fixed16 start) {
     const auto value = tail.getOptionValue(letter);
