@@ -104,7 +104,7 @@ bool isPlgInput(std::string_view inputName) {
 
 Settings readSettings(const CommandTail& tail) {
     Settings settings;
-    for (const OptionSpec& option : optionTable()) {
+    for (const OptionEntry& option : optionTable()) {
         if (option.apply != nullptr) option.apply(settings, tail);
     }
     return settings;

@@ -75,25 +75,25 @@ std::vector<std::string> optionWarnings(const std::vector<std::string>& argument
         }
         const char letter = argument[1];
         const std::string value = argument.substr(2);
-        const OptionSpec* spec = findOption(letter);
-        if (spec == nullptr) {
+        const OptionEntry* entry = findOption(letter);
+        if (entry == nullptr) {
             warnings.push_back("facetor: " + argument.substr(0, 2) + " is not an option of facetor; it is ignored (facetor --help lists them)");
             continue;
         }
-        if (!takesValue(*spec)) continue;
+        if (!takesValue(*entry)) continue;
         const std::string option = std::string(1, argument[0]) + letter;
         if (value.empty()) {
             warnings.push_back(joined({"facetor: ", option, " has no value, so it is not used; the value follows the letter directly, as in ",
-                                       option, spec->example}));
+                                       option, entry->example}));
             continue;
         }
-        if (spec->value == OptionValue::decimal && !isPlainDecimal(value)) {
+        if (entry->value == OptionValue::decimal && !isPlainDecimal(value)) {
             const Fixed16 read = parseFixed16(ScanText(value), 0);
             warnings.push_back(joined({"facetor: ", argument, " is not a plain decimal number; it is read as ", option,
                                        fixedText(read), " (write numbers as 2, -1.5 or .25)"}));
             continue;
         }
-        if (spec->value == OptionValue::whole && !isWholeNumber(value)) {
+        if (entry->value == OptionValue::whole && !isWholeNumber(value)) {
             const std::uint32_t read = parseInteger(ScanText(value), 0);
             warnings.push_back(joined({"facetor: ", argument, " is not a whole number without a sign; it is read as ", option,
                                        std::to_string(read)}));

@@ -40,56 +40,56 @@ using V = OptionValue;
 
 // In the order of --help.
 constexpr std::array kOptions = {
-    OptionSpec{'s', V::decimal, "-s#", "scale factor (decimal)", "2",
+    OptionEntry{'s', V::decimal, "-s#", "scale factor (decimal)", "2",
                [](Settings& s, const CommandTail& t) { s.scaleFactor = fixedOption(t, 's', 65536); }},
-    OptionSpec{'f', V::whole, "-f#", "size the model: its largest extent in output units (not with -s)", "1000",
+    OptionEntry{'f', V::whole, "-f#", "size the model: its largest extent in output units (not with -s)", "1000",
                [](Settings& s, const CommandTail& t) {
                    if (const auto size = t.getOptionValue('f')) s.fitSize = fitSizeOf(*size);
                }},
-    OptionSpec{'x', V::decimal, "-x#", "move before the scale, in drawing units (decimal)", "2",
+    OptionEntry{'x', V::decimal, "-x#", "move before the scale, in drawing units (decimal)", "2",
                [](Settings& s, const CommandTail& t) { s.preOffsetX = fixedOption(t, 'x', 0); }},
-    OptionSpec{'y', V::decimal, "-y#", "move before the scale, in drawing units (decimal)", "2",
+    OptionEntry{'y', V::decimal, "-y#", "move before the scale, in drawing units (decimal)", "2",
                [](Settings& s, const CommandTail& t) { s.preOffsetY = fixedOption(t, 'y', 0); }},
-    OptionSpec{'z', V::decimal, "-z#", "move before the scale, in drawing units (decimal)", "2",
+    OptionEntry{'z', V::decimal, "-z#", "move before the scale, in drawing units (decimal)", "2",
                [](Settings& s, const CommandTail& t) { s.preOffsetZ = fixedOption(t, 'z', 0); }},
-    OptionSpec{'u', V::whole, "-u#", "move after the scale, in output units (whole numbers)", "2",
+    OptionEntry{'u', V::whole, "-u#", "move after the scale, in output units (whole numbers)", "2",
                [](Settings& s, const CommandTail& t) { s.postOffsetX = integerOption(t, 'u'); }},
-    OptionSpec{'v', V::whole, "-v#", "move after the scale, in output units (whole numbers)", "2",
+    OptionEntry{'v', V::whole, "-v#", "move after the scale, in output units (whole numbers)", "2",
                [](Settings& s, const CommandTail& t) { s.postOffsetY = integerOption(t, 'v'); }},
-    OptionSpec{'w', V::whole, "-w#", "move after the scale, in output units (whole numbers)", "2",
+    OptionEntry{'w', V::whole, "-w#", "move after the scale, in output units (whole numbers)", "2",
                [](Settings& s, const CommandTail& t) { s.postOffsetZ = integerOption(t, 'w'); }},
-    OptionSpec{'m', V::text, "-mFILE", "materials list: the material text of each layer", "cube.mat", nullptr},
-    OptionSpec{'l', V::none, "-l", "keep only the layers that the materials list names", "",
+    OptionEntry{'m', V::text, "-mFILE", "materials list: the material text of each layer", "cube.mat", nullptr},
+    OptionEntry{'l', V::none, "-l", "keep only the layers that the materials list names", "",
                [](Settings& s, const CommandTail& t) { s.selectiveLayers = t.hasOption('l'); }},
-    OptionSpec{'n', V::none, "-n", "write the computed surface normals instead of 0,0,0", "",
+    OptionEntry{'n', V::none, "-n", "write the computed surface normals instead of 0,0,0", "",
                [](Settings& s, const CommandTail& t) { s.outputNormals = t.hasOption('n'); }},
-    OptionSpec{'q', V::none, "-q", "do not negate the Y axis (+Y then points up)", "",
+    OptionEntry{'q', V::none, "-q", "do not negate the Y axis (+Y then points up)", "",
                [](Settings& s, const CommandTail& t) { s.negateY = !t.hasOption('q'); }},
     // -i keeps the ordering on whatever -b says.
-    OptionSpec{'b', V::none, "-b", "do not order the surfaces", "",
+    OptionEntry{'b', V::none, "-b", "do not order the surfaces", "",
                [](Settings& s, const CommandTail& t) { s.sortBySurfaceNormal = t.hasOption('i') || !t.hasOption('b'); }},
-    OptionSpec{'i', V::none, "-i", "keep the plane constants as the first ordering key", "",
+    OptionEntry{'i', V::none, "-i", "keep the plane constants as the first ordering key", "",
                [](Settings& s, const CommandTail& t) { s.keepPlaneConstants = t.hasOption('i'); }},
-    OptionSpec{'g', V::none, "-g", "read a drawing as group-code pairs (today's CAD programs)", "",
+    OptionEntry{'g', V::none, "-g", "read a drawing as group-code pairs (today's CAD programs)", "",
                [](Settings& s, const CommandTail& t) { s.groupPairs = t.hasOption('g'); }},
-    OptionSpec{'a', V::text, "-a#", "a mesh file's up axis: x, y, z or one of them with a sign (-a-z)", "z",
+    OptionEntry{'a', V::text, "-a#", "a mesh file's up axis: x, y, z or one of them with a sign (-a-z)", "z",
                [](Settings& s, const CommandTail& t) { s.meshUpAxis = t.getOptionValue('a').value_or(""); }},
-    OptionSpec{'r', V::optionalWhole, "-r  -r#", "reduce the model until it fits (at most # surfaces)", "",
+    OptionEntry{'r', V::optionalWhole, "-r  -r#", "reduce the model until it fits (at most # surfaces)", "",
                [](Settings& s, const CommandTail& t) {
                    s.reduce = t.hasOption('r');
                    if (const auto target = t.getOptionValue('r')) s.reduceTo = parseInteger(ScanText(*target), 0);
                }},
-    OptionSpec{'o', V::text, "-oNAME", "the object name of the labels (default: from the output name)", "cube", nullptr},
+    OptionEntry{'o', V::text, "-oNAME", "the object name of the labels (default: from the output name)", "cube", nullptr},
 };
 
 }  // namespace
 
-std::span<const OptionSpec> optionTable() { return kOptions; }
+std::span<const OptionEntry> optionTable() { return kOptions; }
 
-const OptionSpec* findOption(char letter) {
+const OptionEntry* findOption(char letter) {
     const char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter + 32) : letter;
-    for (const OptionSpec& spec : kOptions) {
-        if (takesValue(spec) ? spec.letter == letter : spec.letter == lower) return &spec;
+    for (const OptionEntry& entry : kOptions) {
+        if (takesValue(entry) ? entry.letter == letter : entry.letter == lower) return &entry;
     }
     return nullptr;
 }

@@ -21,7 +21,7 @@ enum class OptionValue : std::uint8_t {
     optionalWhole,  // a flag that may carry a whole number: -r, -r500
 };
 
-struct OptionSpec {
+struct OptionEntry {
     char letter;
     OptionValue value;
     std::string_view form;     // as --help shows it: "-s#"
@@ -31,16 +31,16 @@ struct OptionSpec {
     void (*apply)(Settings& settings, const CommandTail& tail);
 };
 
-std::span<const OptionSpec> optionTable();
+std::span<const OptionEntry> optionTable();
 
 // The option that an argument's letter names: a value option by its
 // letter exactly, a flag in either case; none for a letter facetor does
 // not know.
-const OptionSpec* findOption(char letter);
+const OptionEntry* findOption(char letter);
 
 // Whether the option takes a value that must follow its letter.
-inline bool takesValue(const OptionSpec& spec) {
-    return spec.value == OptionValue::decimal || spec.value == OptionValue::whole || spec.value == OptionValue::text;
+inline bool takesValue(const OptionEntry& entry) {
+    return entry.value == OptionValue::decimal || entry.value == OptionValue::whole || entry.value == OptionValue::text;
 }
 
 // The option lines of --help, from the table.

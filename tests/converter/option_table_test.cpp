@@ -23,7 +23,7 @@ std::string sourceFile(const std::string& path) {
 
 std::set<char> tableLetters() {
     std::set<char> letters;
-    for (const OptionSpec& spec : optionTable()) letters.insert(spec.letter);
+    for (const OptionEntry& entry : optionTable()) letters.insert(entry.letter);
     return letters;
 }
 
@@ -62,9 +62,9 @@ TEST(OptionTable, ReadmeManualPageAndHelpListEveryOption) {
     EXPECT_EQ(listed, tableLetters()) << "the manual page's OPTIONS";
 
     const std::string help = helpText();
-    for (const OptionSpec& spec : optionTable()) {
-        EXPECT_NE(help.find(std::string(spec.form)), std::string::npos) << spec.letter;
-        EXPECT_NE(help.find(std::string(spec.help)), std::string::npos) << spec.letter;
+    for (const OptionEntry& entry : optionTable()) {
+        EXPECT_NE(help.find(std::string(entry.form)), std::string::npos) << entry.letter;
+        EXPECT_NE(help.find(std::string(entry.help)), std::string::npos) << entry.letter;
     }
 }
 
