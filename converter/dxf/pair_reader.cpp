@@ -274,7 +274,7 @@ private:
         const auto value = [](const DrawingPair* pair) { return pair ? pair->number() : 0.0; };
         if (placing_ != nullptr) charge(kPlacedPointCost, *placing_);
         const Vector3 p = placement->apply({value(groups[0]), value(groups[1]), value(groups[2])});
-        return model_.addPoint({{fixedOfNumber(p.x), fixedOfNumber(p.y), fixedOfNumber(p.z)}, {p.x, p.y, p.z}});
+        return model_.addFixedPoint(fixedOfNumber(p.x), fixedOfNumber(p.y), fixedOfNumber(p.z));
     }
 
     void drawFace(const Entity& entity, const Placement* placement, InheritedLayer inherited) {

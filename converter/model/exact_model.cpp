@@ -9,7 +9,7 @@ namespace facetor {
 
 namespace {
 
-// The most a reading keeps (about 1 GiB): four times what -r and --info
+// The most a reading keeps (about half a GiB): four times what -r and --info
 // round, since a drawing repeats each point at every face that has it.
 constexpr std::size_t kMostPoints = std::size_t{16} << 20;
 constexpr std::size_t kMostCorners = std::size_t{32} << 20;
@@ -32,9 +32,9 @@ std::uint32_t ExactModel::findOrAddLayerNamed(std::string_view name) {
     return noteMet(before, layers_.findOrAddLayerNamed(name));
 }
 
-std::uint32_t ExactModel::addPoint(const ExactPoint& point) {
+std::uint32_t ExactModel::addFixedPoint(Fixed16 a, Fixed16 b, Fixed16 c) {
     if (points.size() >= kMostPoints) throw FatalError(messages::kTooManyPoints);
-    points.push_back(point);
+    points.push_back({{a, b, c}});
     return static_cast<std::uint32_t>(points.size() - 1);
 }
 

@@ -26,13 +26,11 @@ namespace facetor {
 // or a PLG file's own.
 enum class PointAxes : std::uint8_t { drawing, plg };
 
+// A point as its reader's number rule gives it (Fixed16): what the
+// transform takes, so that the output is the same bits as it has always
+// been, and what -f's extent is measured on.
 struct ExactPoint {
-    // By the reading's number rule: what the transform takes, so that the
-    // output is the same bits as it has always been.
     std::array<Fixed16, 3> fixed{};
-    // The value itself: the decimal or float the file holds, or the placed
-    // value of a block's point.
-    std::array<double, 3> value{};
 };
 
 // How a surface's corners become a surface on the grid.
@@ -88,11 +86,7 @@ public:
     // The points recorded when each layer was first met.
     const std::vector<std::uint32_t>& layersMetAt() const { return metAt_; }
 
-    std::uint32_t addPoint(const ExactPoint& point);
-    // A point read by a drawing's or a PLG file's number rule.
-    std::uint32_t addFixedPoint(Fixed16 a, Fixed16 b, Fixed16 c) {
-        return addPoint({{a, b, c}, {a / 65536.0, b / 65536.0, c / 65536.0}});
-    }
+    std::uint32_t addFixedPoint(Fixed16 a, Fixed16 b, Fixed16 c);
     void addSurface(SurfaceRule rule, std::uint32_t layer, std::span<const std::uint32_t> corners, bool withPlane,
                     bool takenBack = false);
 
