@@ -92,6 +92,9 @@ struct MisreadingCheck::State {
     std::optional<Snapshot> pairs;
     std::optional<Snapshot> read;  // none where the default reading failed
     const ExactModel* readExact = nullptr;  // the default reading's, kept by the run
+    // The run's final settings, for the rounding (the thread reads with
+    // `settings`, which stay as they were while it may still be reading).
+    std::optional<Settings> roundSettings;
     std::thread worker;
     // Whoever comes first reads pair by pair: the thread, or the run when it
     // needs the answer and the thread has not started yet (a new thread may
@@ -115,7 +118,8 @@ struct MisreadingCheck::State {
         try {
             ModelStore model(capacity);
             std::string ignored;
-            if (!runUntilFatal([&] { roundModel(*pairsRead, settings, model, [](std::string_view) {}, ignored); })) {
+            const Settings& final = roundSettings ? *roundSettings : settings;
+            if (!runUntilFatal([&] { roundModel(*pairsRead, final, model, [](std::string_view) {}, ignored); })) {
                 pairs.emplace(model, pairsRead->layers());
             }
         } catch (...) {
@@ -132,7 +136,8 @@ struct MisreadingCheck::State {
 };
 
 MisreadingCheck::MisreadingCheck(ScanText input, ScanText materials, const Settings& settings, Capacity capacity)
-    : state_(new State{input, materials, settings, capacity, std::nullopt, std::nullopt, std::nullopt, nullptr, {}}) {
+    : state_(new State{input, materials, settings, capacity, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt,
+                       {}}) {
     try {
         state_->worker = std::thread([state = state_.get(), claimed = state_->claimed] {
             if (!claimed->exchange(true)) state->readPairs();
@@ -151,7 +156,7 @@ MisreadingCheck::~MisreadingCheck() {
 
 void MisreadingCheck::noteDefaultReading(const Conversion& read) {
     state_->read.emplace(read.model, read.layers());
-    state_->settings = read.settings;
+    state_->roundSettings = read.settings;
     state_->readExact = &read.exact;
 }
 
