@@ -63,16 +63,15 @@ constexpr char kLayerHeading[] = "\r\nMaterials Found (Layers):\r\n";
 
 [[noreturn]] void fail(const char* message) { throw FatalError(message); }
 
-// The common mesh formats, for the word to a user whose facetor has no
-// mesh reader (the Windows build, or an installation without facetor-mesh).
-bool hasMeshFileExtension(const std::string& name) {
+// Why a name with an extension that no reader takes found nothing: it was
+// read as a drawing, as every such name is. Empty for a drawing's name.
+std::string foreignExtensionNote(const std::string& name, const MeshReader* meshes) {
     const auto extension = extensionOf(name);
-    if (!extension) return false;
-    for (const char* known : {"OBJ", "STL", "PLY", "OFF", "GLTF", "GLB", "3DS", "LWO", "LWS", "AC", "FBX", "DAE", "X",
-                              "ASE", "MS3D", "MD2", "MD3", "BLEND"}) {
-        if (sameFolded(*extension, known)) return true;
-    }
-    return false;
+    if (!extension || extension->empty() || sameFolded(*extension, "DXF")) return {};
+    std::string note = "facetor: '" + name + "' was read as a DXF drawing, as every name is whose extension no reader "
+                       "takes; facetor reads DXF drawings, PLG polygon files";
+    if (meshes == nullptr) return note + " and, where it is built with assimp, mesh files\n";
+    return note + " and the mesh files " + meshes->extensionsRead() + "\n";
 }
 
 // A fatal file error, with the file and the system's reason for standard
@@ -172,10 +171,6 @@ public:
         const bool plg = isPlgInput(*inputName);
         const bool mesh = !plg && libraries_.meshes != nullptr && libraries_.meshes->readsName(*inputName);
         inputName_ = *inputName;
-        if (!plg && !mesh && libraries_.meshes == nullptr && hasMeshFileExtension(*inputName)) {
-            warnings_ += "facetor: '" + *inputName + "' looks like a mesh file; this facetor reads none (they need "
-                         "facetor-mesh, which is not installed here), so it is read as a drawing\n";
-        }
         reader_ = plg ? Reader::plg : mesh ? Reader::mesh : settings.groupPairs ? Reader::pairs : Reader::drawing;
         // With -g a PLG file loses its '#' comments first (blanked, so that
         // every other byte keeps its place).
@@ -187,7 +182,8 @@ public:
         }
 
         if (settings.reduce && libraries_.reducer == nullptr) {
-            warnings_ += "facetor: -r needs facetor-mesh, which is not installed here; the model is read as it is\n";
+            warnings_ += "facetor: -r needs meshoptimizer, which this facetor is built without; the model is read as it "
+                         "is\n";
             settings.reduce = false;
         }
 
@@ -347,7 +343,9 @@ private:
                              (conversion.settings.selectiveLayers ? " (-l keeps the listed layers only)\n" : "\n"));
                 fail(messages::kBadMeshFile);
             case Reader::pairs:
-            case Reader::drawing: fail(messages::kNoFacesInDxf);
+            case Reader::drawing:
+                warnings += foreignExtensionNote(inputName_, libraries_.meshes);
+                fail(messages::kNoFacesInDxf);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "converter/built_in_libraries.h"
 #include "converter/driver.h"
 #include "runtime/console.h"
 #include "runtime/system/file_system.h"
@@ -50,7 +51,7 @@ EMSCRIPTEN_KEEPALIVE int tools_run(const char* tool, const char* arguments) {
     const std::string name = tool;
     if (name == "facestrip") return facetor::runStripper(list, files, console);
     if (name == "faceview") return facetor::viewer::runViewer(list, files, console);
-    return facetor::runConverter(list, files, console);
+    return facetor::runConverter(list, files, console, facetor::builtInLibraries());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tools_out() { return console.out.data(); }

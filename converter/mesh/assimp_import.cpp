@@ -43,8 +43,11 @@ std::filesystem::path pathOf(const std::string& name) { return std::filesystem::
 // else on the system.
 class FileSystemIO final : public Assimp::IOSystem {
 public:
-    FileSystemIO(FileSystem& files, std::string input)
-        : files_(files), input_(std::move(input)), folder_(pathOf(input_).parent_path().lexically_normal()) {}
+    // `bytes` are the input's, loaded already.
+    FileSystemIO(FileSystem& files, std::string input, const LoadedFile& bytes)
+        : files_(files), input_(std::move(input)), folder_(pathOf(input_).parent_path().lexically_normal()) {
+        loaded_.emplace(input_, bytes);
+    }
 
     // The library asks whether a file is there before it opens it: the file
     // loaded to answer is the one then opened, not loaded a second time.
@@ -71,6 +74,7 @@ public:
             if (kind != FileKind::regular) return refuse(path, "it is not a regular file");
         }
         LoadResult result = files_.load(path);
+        if (result.status == LoadStatus::outOfMemory) outOfMemory_ = true;
         if (result.status != LoadStatus::ok) return nullptr;
         if (path != input_ && result.file.size() > kMostNamedFileBytes) return refuse(path, "it holds more than 1 GiB");
         return &loaded_.emplace(path, std::move(result.file)).first->second;
@@ -78,6 +82,8 @@ public:
 
     // What was not read, and why, for standard error.
     const std::vector<std::string>& refusals() const { return refusals_; }
+    // Whether a named file could not be loaded for want of memory.
+    bool ranOutOfMemory() const { return outOfMemory_; }
 
 private:
     const LoadedFile* refuse(const std::string& path, const char* why) const {
@@ -91,6 +97,7 @@ private:
     std::filesystem::path folder_;
     mutable std::map<std::string, LoadedFile> loaded_;  // kept while the library reads them
     mutable std::vector<std::string> refusals_;
+    mutable bool outOfMemory_ = false;
 };
 
 std::string layerOf(const aiScene& scene, const aiMesh& mesh) {
@@ -182,15 +189,31 @@ bool isMeshFileName(std::string_view name) {
     return Assimp::Importer().IsExtensionSupported(dotted);
 }
 
-ImportResult importScene(const std::string& name, FileSystem& files) {
-    Assimp::Importer importer;
-    auto* io = new FileSystemIO(files, name);
-    importer.SetIOHandler(io);  // the importer owns it
-    if (const LoadedFile* input = io->find(name)) {
-        if (auto fault = faultBeforeImport(*input)) return {std::nullopt, *fault, false, {}};
+std::vector<std::string> meshFileExtensions() {
+    aiString list;
+    Assimp::Importer().GetExtensionList(list);
+    std::vector<std::string> extensions;
+    const std::string_view text(list.C_Str(), list.length);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view entry = text.substr(start, end - start);
+        if (entry.starts_with("*.")) entry.remove_prefix(2);
+        if (!entry.empty()) extensions.emplace_back(entry);
+        start = end + 1;
     }
+    return extensions;
+}
+
+ImportResult importScene(const std::string& name, const LoadedFile& input, FileSystem& files) {
+    if (auto fault = faultBeforeImport(input)) return {std::nullopt, *fault, false, {}};
+    Assimp::Importer importer;
+    auto* io = new FileSystemIO(files, name, input);
+    importer.SetIOHandler(io);  // the importer owns it
     ImportResult result = importWith(importer, name);
     result.refusals = io->refusals();
+    if (!result.scene && io->ranOutOfMemory()) result.outOfMemory = true;
     return result;
 }
 

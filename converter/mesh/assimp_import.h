@@ -42,11 +42,14 @@ struct ImportResult {
 
 // Whether the library reads files of this name (by its extension).
 bool isMeshFileName(std::string_view name);
+// The extensions the library reads, lower case and without the dot, in its
+// own order.
+std::vector<std::string> meshFileExtensions();
 
-// The whole scene of the file, node transforms applied, read through
-// `files`. A file may name others (materials, buffers): they are read only
-// where they lie in its folder or below, are regular files and hold at
-// most 1 GiB.
-ImportResult importScene(const std::string& name, FileSystem& files);
+// The whole scene of the file `name`, whose bytes are `input`, node
+// transforms applied. A file may name others (materials, buffers): they are
+// read through `files`, only where they lie in its folder or below, are
+// regular files and hold at most 1 GiB.
+ImportResult importScene(const std::string& name, const LoadedFile& input, FileSystem& files);
 
 }  // namespace facetor::mesh

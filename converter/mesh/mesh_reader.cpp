@@ -87,9 +87,21 @@ bool AssimpMeshReader::readsName(std::string_view inputName) const {
     return extension != "dxf" && isMeshFileName(inputName);
 }
 
+std::string AssimpMeshReader::extensionsRead() const {
+    std::string list;
+    for (const std::string& extension : meshFileExtensions()) {
+        if (extension == "dxf") continue;  // a .dxf name is a drawing
+        if (!list.empty()) list += ' ';
+        list.append(".").append(extension);
+    }
+    return list;
+}
+
 void AssimpMeshReader::read(Reading& reading, const std::string& inputName, FileSystem& files) const {
     ExactModel& model = reading.model;
-    ImportResult imported = importScene(inputName, files);
+    // The input's bytes, loaded by the driver, stay for the whole reading.
+    const LoadedFile input(nullptr, reading.input.bytes(), reading.input.size());
+    ImportResult imported = importScene(inputName, input, files);
     for (const std::string& refusal : imported.refusals) {
         model.warnings.append("facetor: '").append(inputName).append("' names ").append(refusal).append("\n");
     }

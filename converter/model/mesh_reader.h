@@ -1,6 +1,5 @@
-// Mesh files (OBJ, STL, glTF, ...) are read through a library that only one
-// program of the converter carries: that program hands the driver a reader,
-// the others none.
+// Mesh files (OBJ, STL, glTF, ...) are read through a library that a build
+// of the converter may lack: a program with it hands the driver a reader.
 #pragma once
 
 #include <string>
@@ -16,6 +15,8 @@ public:
     virtual ~MeshReader() = default;
     // Whether a file of this name is one this reader reads.
     virtual bool readsName(std::string_view inputName) const = 0;
+    // The extensions of the names it reads, lower case, as ".obj .stl ...".
+    virtual std::string extensionsRead() const = 0;
     // Reads the whole model of the file into the reading's exact model;
     // fatal errors as the other readers give them.
     virtual void read(Reading& reading, const std::string& inputName, FileSystem& files) const = 0;

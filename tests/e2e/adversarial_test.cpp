@@ -253,23 +253,38 @@ TEST(Reduction, MemoryRunningOutInTheMeshLibraryIsNotEnoughMemory) {
 #else
     if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
     TemporaryDirectory run;
-    fs::copy_file(kExamples / "obelisk.obj", run / "obelisk.obj");
-    fs::copy_file(kExamples / "obelisk.mtl", run / "obelisk.mtl");
-    int outOfMemory = 0;
-    // Below about 24 MiB the program's shared libraries cannot even be
-    // loaded and started (a fault of the loader's, before the program runs).
-    for (rlim_t limit = 28 << 20; limit <= 48 << 20; limit += 2 << 20) {
+    // A grid of 120 x 120 points in quads: half a megabyte of OBJ.
+    std::string grid;
+    constexpr int kSide = 120;
+    for (int i = 0; i < kSide; ++i) {
+        for (int j = 0; j < kSide; ++j) grid += "v " + std::to_string(i) + " " + std::to_string(j) + " " + std::to_string(i * j % 7) + "\n";
+    }
+    for (int i = 0; i + 1 < kSide; ++i) {
+        for (int j = 0; j + 1 < kSide; ++j) {
+            const int a = i * kSide + j + 1;
+            grid += "f " + std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + kSide + 1) + " " +
+                    std::to_string(a + kSide) + "\n";
+        }
+    }
+    writeFile(run / "grid.obj", grid);
+    int outOfMemory = 0, finished = 0;
+    // Below about 12 MiB the program cannot even be mapped (the system ends
+    // the start before the program runs).
+    for (rlim_t limit = 12 << 20; limit <= 30 << 20; limit += 2 << 20) {
         RunOptions options;
         options.limits = {{RLIMIT_AS, limit}};
-        const ProgramResult result = runProgram(FACETOR_BINARY, {"obelisk.obj", "out.inc"}, run.path(), options);
+        const ProgramResult result = runProgram(FACETOR_BINARY, {"grid.obj", "out.inc", "-r"}, run.path(), options);
         ASSERT_EQ(result.signal, 0) << (limit >> 20) << " MiB";
         EXPECT_FALSE(contains(result.out, "Bad Mesh File")) << (limit >> 20) << " MiB\n" << result.err;
         if (result.status == 1) {
             EXPECT_TRUE(contains(result.out, "\r\nNot Enough Memory!\r\n")) << (limit >> 20) << " MiB\n" << result.out;
             ++outOfMemory;
+        } else {
+            ++finished;
         }
     }
     EXPECT_GT(outOfMemory, 0);
+    EXPECT_GT(finished, 0);
 #endif
 }
 

@@ -117,8 +117,9 @@ TEST(ResourceLimits, RunningOutOfMemoryIsAMessageNotAnAbort) {
     } sweeps[] = {
         {FACESTRIP_BINARY, {"faces.dxf", "out.dxf"}, RLIMIT_AS, 8 << 20, 200 << 20, 8 << 20},
         {FACESTRIP_BINARY, {"faces.dxf", "out.dxf"}, RLIMIT_DATA, 4 << 20, 160 << 20, 12 << 20},
-        // Below 2 MiB a static program cannot even start.
-        {FACETOR_BINARY, {"lines.dxf", "out.inc"}, RLIMIT_AS, 2 << 20, 40 << 20, 2 << 20},
+        // Below about 12 MiB facetor, which carries the mesh and reduction
+        // libraries, cannot even be mapped (the system ends the start).
+        {FACETOR_BINARY, {"lines.dxf", "out.inc"}, RLIMIT_AS, 12 << 20, 50 << 20, 2 << 20},
     };
     for (const auto& sweep : sweeps) {
         int finished = 0, outOfMemory = 0;

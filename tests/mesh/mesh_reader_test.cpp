@@ -23,6 +23,8 @@ struct MeshRun {
     // Reads `name` from `files`; the model dump, or "fatal: MESSAGE".
     std::string read(const std::string& name, const std::string& options = {}) {
         run.conversion.settings.meshUpAxis = options;
+        // The input as the driver hands it over: loaded already.
+        if (const auto file = files.files.find(name); file != files.files.end()) run.conversion.input = ScanText(file->second);
         try {
             testing::readAndRound(run.conversion, [&](Reading& r) { AssimpMeshReader().read(r, name, files); });
         } catch (const FatalError& error) {

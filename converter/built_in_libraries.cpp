@@ -1,0 +1,49 @@
+#include "converter/built_in_libraries.h"
+
+#if defined(FACETOR_HAVE_MESH)
+#include "converter/mesh/mesh_reader.h"
+#include "converter/reduce/model_reduction.h"
+#include "runtime/system/output_to_errors.h"
+#endif
+
+namespace facetor {
+
+#if defined(FACETOR_HAVE_MESH)
+namespace {
+
+class GuardedMeshReader final : public MeshReader {
+public:
+    bool readsName(std::string_view inputName) const override { return reader_.readsName(inputName); }
+    std::string extensionsRead() const override { return reader_.extensionsRead(); }
+    void read(Reading& reading, const std::string& inputName, FileSystem& files) const override {
+        const OutputToErrors guard;
+        reader_.read(reading, inputName, files);
+    }
+
+private:
+    mesh::AssimpMeshReader reader_;
+};
+
+class GuardedReducer final : public ModelReducer {
+public:
+    ReduceResult reduce(ModelStore& model, std::uint32_t maxSurfaces) const override {
+        const OutputToErrors guard;
+        return reducer_.reduce(model, maxSurfaces);
+    }
+
+private:
+    reduce::MeshoptReducer reducer_;
+};
+
+}  // namespace
+
+Libraries builtInLibraries() {
+    static const GuardedMeshReader meshes;
+    static const GuardedReducer reducer;
+    return {&meshes, &reducer};
+}
+#else
+Libraries builtInLibraries() { return {}; }
+#endif
+
+}  // namespace facetor
