@@ -242,8 +242,11 @@ TEST(MeshFiles, NamedFilesOutsideTheFolderOrNotRegularAreNotRead) {
     EXPECT_FALSE(device.timedOut);
     EXPECT_EQ(device.status, 1);
     EXPECT_TRUE(contains(device.out, "\r\nError:Bad Mesh File!\r\n")) << device.out;
-    EXPECT_TRUE(contains(device.err, "facetor: 'model/zero.gltf' names 'model/zero.bin' is not read: it is not a regular file\n"))
-        << device.err;
+    // The Windows programs under wine see no file at all behind the link.
+    if (!toolsAreWrapped()) {
+        EXPECT_TRUE(contains(device.err, "facetor: 'model/zero.gltf' names 'model/zero.bin' is not read: it is not a regular file\n"))
+            << device.err;
+    }
 }
 
 // Memory that runs out inside the mesh library is no fault of the file.

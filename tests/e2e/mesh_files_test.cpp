@@ -1,6 +1,7 @@
-// facetor hands names that may be mesh files on to facetor-mesh: the run
-// must be the same as ever for every file that is not a mesh file, and a
-// mesh file that cannot be read fails as every other input does.
+// Mesh files beside drawings: the run must be the same as ever for every
+// file that is not a mesh file, a mesh file that cannot be read fails as
+// every other input does, and every real mesh file converts the same on
+// every platform.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,39 @@ TEST(MeshFiles, AMeshFileThatCannotBeReadFails) {
     EXPECT_EQ(result.err.rfind("facetor: cannot read 'junk.stl' as a mesh: ", 0), 0u) << result.err;
     EXPECT_EQ(readFile(run / "out.inc"), "old output");
 #endif
+}
+
+// Every mesh file of the corpus, with the files beside it, converts with
+// -f1000 -r; a wrapped program (the Windows build under wine) gives the
+// bytes of this build's.
+TEST(MeshFiles, EveryCorpusModelConvertsTheSameEverywhere) {
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
+    const fs::path corpus = fs::path(FACETOR_SOURCE_DIR) / ".." / "shared" / "corpus" / "mesh";
+    if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus.string();
+    int checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".bin") continue;
+        const std::string name = entry.path().filename().string();
+        TemporaryDirectory run;
+        for (const auto& beside : fs::directory_iterator(entry.path().parent_path())) {
+            if (beside.is_regular_file()) fs::copy_file(beside.path(), run / beside.path().filename().string());
+        }
+        const std::vector<std::string> arguments = {name, "out.inc", "-f1000", "-r"};
+        const ProgramResult result = runProgram(FACETOR_BINARY, arguments, run.path());
+        EXPECT_EQ(result.status, 0) << name << "\n" << result.out << result.err;
+        const std::string object = readFile(run / "out.inc");
+        EXPECT_NE(object.find("\r\nhout       dd -1\r\n"), std::string::npos) << name;
+        if (toolsAreWrapped()) {
+            RunOptions here;
+            here.unwrapped = true;
+            const ProgramResult native = runProgram(FACETOR_BINARY, {name, "native.inc", "-f1000", "-r", "-oout"}, run.path(), here);
+            EXPECT_EQ(result.out, native.out) << name;
+            EXPECT_EQ(result.err, native.err) << name;
+            EXPECT_EQ(object, readFile(run / "native.inc")) << name;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 9);
 }
 
 // A drawing of n x n unit quadrilaterals as 3DFACEs, flat at height 0.

@@ -28,7 +28,7 @@ bool toolsAreWrapped() { return std::getenv("FACETOR_TEST_PROGRAM_WRAPPER") != n
 
 bool toolsReadMeshFiles() {
 #ifdef FACETOR_HAVE_MESH
-    return !toolsAreWrapped();
+    return true;  // the Windows programs read them as well
 #else
     return false;
 #endif
@@ -56,7 +56,8 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
             if (::setrlimit(resource, &value) != 0) ::_exit(126);
         }
         std::vector<char*> argv;
-        const char* wrapper = isTool(program) ? std::getenv("FACETOR_TEST_PROGRAM_WRAPPER") : nullptr;
+        const char* wrapper =
+            isTool(program) && !options.unwrapped ? std::getenv("FACETOR_TEST_PROGRAM_WRAPPER") : nullptr;
         if (wrapper != nullptr) argv.push_back(const_cast<char*>(wrapper));
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));

@@ -30,6 +30,9 @@ struct RunOptions {
     // killed (SIGKILL) and reported as timed out: a hang fails its test
     // instead of stopping the suite.
     unsigned timeoutSeconds = 0;
+    // The program of this build even where the tools are wrapped: the run
+    // that a wrapped one is compared with.
+    bool unwrapped = false;
 };
 
 // Runs `program` with `arguments` in `directory`, with no standard input.
@@ -39,8 +42,7 @@ struct RunOptions {
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& directory, const RunOptions& options = {});
 
-// Whether the tools run through a wrapper, and whether they read mesh files
-// (the Windows build does not).
+// Whether the tools run through a wrapper, and whether they read mesh files.
 bool toolsAreWrapped();
 bool toolsReadMeshFiles();
 
