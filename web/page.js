@@ -5,8 +5,10 @@
 
 const page = {
   tools: null,
-  drawing: null,    // {name, bytes}
+  drawing: null,    // {name, bytes}: the model chosen (a drawing, a PLG or a mesh file)
+  beside: [],       // the other files chosen with it: the files a mesh file names
   materials: null,  // {name, bytes}
+  meshExtensions: [],  // ".obj", ".stl", ...: what the tools read besides drawings and PLG files
   urls: [],
   lastRun: null,    // for tests: {tool, status, out, err, files, seconds (facetor's run)}
 };
@@ -89,6 +91,7 @@ function offerDownload(name, bytes, type) {
 
 function loadInputs() {
   page.tools.ccall("tools_clear", null, [], []);
+  for (const file of page.beside) put(file.name, file.bytes);
   put(page.drawing.name, page.drawing.bytes);
   if (page.materials) put(page.materials.name, page.materials.bytes);
 }
@@ -140,9 +143,33 @@ function strip() {
   page.lastRun = { ...stripped, files };
 }
 
+async function readFile(file) {
+  return { name: file.name.replace(/[\\/]/g, "_"), bytes: new Uint8Array(await file.arrayBuffer()) };
+}
+
 async function readChosen(input) {
   const file = input.files && input.files[0];
-  return file ? { name: file.name.replace(/[\\/]/g, "_"), bytes: new Uint8Array(await file.arrayBuffer()) } : null;
+  return file ? readFile(file) : null;
+}
+
+// Whether the tools read a file of this name as a model: a drawing, a PLG
+// file (P, L and G after the first dot) or a mesh file.
+function isModelName(name) {
+  const lower = name.toLowerCase();
+  const dot = lower.lastIndexOf(".");
+  const extension = dot >= 0 ? lower.slice(dot) : "";
+  return extension === ".dxf" || /^[^.]*\.plg/.test(lower) || page.meshExtensions.includes(extension);
+}
+
+// Several files chosen at once: the first model among them is converted,
+// the others lie beside it (a glTF's .bin, an OBJ's .mtl).
+async function readModelAndBeside(input) {
+  const files = Array.from(input.files || []);
+  const chosen = files.find((file) => isModelName(file.name)) || files[0];
+  if (!chosen) return { model: null, beside: [] };
+  const beside = [];
+  for (const file of files) if (file !== chosen) beside.push(await readFile(file));
+  return { model: await readFile(chosen), beside };
 }
 
 function ready() {
@@ -155,8 +182,11 @@ function setUp() {
   const drawingInput = document.getElementById("drawing");
   const drop = document.getElementById("drop");
   drawingInput.addEventListener("change", async () => {
-    page.drawing = await readChosen(drawingInput);
-    document.getElementById("drawing-name").textContent = page.drawing ? page.drawing.name : "Choose or drop a drawing";
+    const { model, beside } = await readModelAndBeside(drawingInput);
+    page.drawing = model;
+    page.beside = beside;
+    const names = model ? [model.name, ...beside.map((file) => file.name)].join(", ") : "Choose or drop a model";
+    document.getElementById("drawing-name").textContent = names;
     ready();
   });
   const materialsInput = document.getElementById("materials");
@@ -178,6 +208,11 @@ function setUp() {
   document.getElementById("strip").addEventListener("click", strip);
   createTools().then((tools) => {
     page.tools = tools;
+    const extensions = tools.UTF8ToString(tools.ccall("tools_mesh_extensions", "number", [], []));
+    page.meshExtensions = extensions.split(" ").filter((word) => word.length > 0);
+    // The models, and the files they name: materials, buffers, pictures.
+    const accepted = [".dxf", ".plg", ...page.meshExtensions, ".mtl", ".bin"];
+    drawingInput.accept = [...accepted, ...accepted.map((extension) => extension.toUpperCase()), "image/*"].join(",");
     document.body.dataset.ready = "yes";
     ready();
   });

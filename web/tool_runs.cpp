@@ -54,6 +54,16 @@ EMSCRIPTEN_KEEPALIVE int tools_run(const char* tool, const char* arguments) {
     return facetor::runConverter(list, files, console, facetor::builtInLibraries());
 }
 
+// The extensions of the mesh files facetor reads here (".obj .stl ..."),
+// empty where the build reads none: the page's file chooser offers them.
+EMSCRIPTEN_KEEPALIVE const char* tools_mesh_extensions() {
+    static const std::string extensions = [] {
+        const facetor::Libraries libraries = facetor::builtInLibraries();
+        return libraries.meshes != nullptr ? libraries.meshes->extensionsRead() : std::string();
+    }();
+    return extensions.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tools_out() { return console.out.data(); }
 EMSCRIPTEN_KEEPALIVE int tools_out_size() { return static_cast<int>(console.out.size()); }
 EMSCRIPTEN_KEEPALIVE const char* tools_err() { return console.err.data(); }

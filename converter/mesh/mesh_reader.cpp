@@ -3,8 +3,7 @@
 #include "converter/mesh/mesh_reader.h"
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
+#include <cstring>
 #include <new>
 #include <set>
 #include <unordered_map>
@@ -13,6 +12,7 @@
 #include "converter/mesh/assimp_import.h"
 #include "converter/model/messages.h"
 #include "runtime/text/decimal_number.h"
+#include "runtime/text/shortest_decimal.h"
 #include "runtime/fatal_error.h"
 #include "runtime/word_hash.h"
 #include "runtime/file_names.h"
@@ -63,10 +63,13 @@ std::array<float, 3> toDrawingAxes(const std::array<float, 3>& v, Axis up) {
 
 // The Fixed16 value that a drawing's reader gives for the float's shortest
 // decimal text.
-Fixed16 toFixed16(float value) {
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return parseDecimalFixed16(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
+Fixed16 toFixed16(float value) { return parseDecimalFixed16(shortestDecimal(value)); }
+
+std::array<std::uint32_t, 3> bitsOf(const std::array<float, 3>& vertex) {
+    std::array<std::uint32_t, 3> bits{};
+    static_assert(sizeof bits == sizeof vertex);
+    std::memcpy(bits.data(), vertex.data(), sizeof bits);
+    return bits;
 }
 
 struct FloatBitsHash {
@@ -133,7 +136,7 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
         std::unordered_map<std::array<std::uint32_t, 3>, std::uint32_t, FloatBitsHash> byPlace;
         byPlace.reserve(mesh.vertices.size());
         for (const auto& vertex : mesh.vertices) {
-            const auto [known, added] = byPlace.try_emplace(std::bit_cast<std::array<std::uint32_t, 3>>(vertex),
+            const auto [known, added] = byPlace.try_emplace(bitsOf(vertex),
                                                             static_cast<std::uint32_t>(model.points.size()));
             pointOf.push_back(known->second);
             if (!added) continue;

@@ -75,18 +75,22 @@ async function openPage(browser, url, errors) {
   return page;
 }
 
-// Chooses the files and options, presses a button, and gives what the page
-// made of it, with the time it took.
+// Chooses the files (a model, or a model and the files beside it, chosen
+// together) and options, presses a button, and gives what the page made of
+// it, with the time it took.
 async function runInPage(page, button, drawing, materials, options) {
+  const chosen = [drawing].flat();
   await page.evaluate(() => {
     document.getElementById("materials").value = "";
     page.materials = null;
+    document.getElementById("drawing").value = "";
+    page.drawing = null;
   });
-  await (await page.$("#drawing")).uploadFile(drawing);
+  await (await page.$("#drawing")).uploadFile(...chosen);
   if (materials) await (await page.$("#materials")).uploadFile(materials);
   await page.waitForFunction(
     (d, m) => page.drawing && page.drawing.name === d && (m === null || (page.materials && page.materials.name === m)),
-    {}, path.basename(drawing), materials ? path.basename(materials) : null);
+    {}, path.basename(chosen[0]), materials ? path.basename(materials) : null);
   await page.$eval("#options", (input, text) => { input.value = text; }, options);
   return page.evaluate((id) => {
     page.lastRun = null;
@@ -98,6 +102,40 @@ async function runInPage(page, button, drawing, materials, options) {
     for (const [name, bytes] of Object.entries(run.files)) files[name] = Array.from(bytes);
     return { status: run.status, out: run.out, err: run.err, files, seconds, conversion: run.seconds };
   }, button);
+}
+
+// A binary STL of a tetrahedron (80-byte header, count, 50 bytes a facet).
+function binaryStl() {
+  const corners = [[0, 0, 0], [10, 0, 0], [0, 10, 0], [0, 0, 10]];
+  const facets = [[0, 2, 1], [0, 1, 3], [0, 3, 2], [1, 2, 3]];
+  const bytes = Buffer.alloc(84 + 50 * facets.length);
+  bytes.writeUInt32LE(facets.length, 80);
+  facets.forEach((facet, k) => {
+    facet.forEach((corner, c) => corners[corner].forEach((v, a) => bytes.writeFloatLE(v, 84 + 50 * k + 12 + 12 * c + 4 * a)));
+  });
+  return bytes;
+}
+
+// A sphere of about 100,000 triangles as OBJ: far beyond the format.
+function sphereObj() {
+  const rings = 200, segments = 250, lines = [];
+  for (let r = 1; r < rings; r += 1) {
+    for (let s = 0; s < segments; s += 1) {
+      const a = (Math.PI * r) / rings, b = (2 * Math.PI * s) / segments;
+      lines.push(`v ${(Math.sin(a) * Math.cos(b)).toFixed(6)} ${Math.cos(a).toFixed(6)} ${(Math.sin(a) * Math.sin(b)).toFixed(6)}`);
+    }
+  }
+  lines.push("v 0 1 0", "v 0 -1 0");
+  const top = (rings - 1) * segments + 1, bottom = top + 1;
+  const at = (r, s) => (r - 1) * segments + (s % segments) + 1;
+  for (let s = 0; s < segments; s += 1) {
+    lines.push(`f ${top} ${at(1, s + 1)} ${at(1, s)}`);
+    lines.push(`f ${bottom} ${at(rings - 1, s)} ${at(rings - 1, s + 1)}`);
+    for (let r = 1; r + 1 < rings; r += 1) {
+      lines.push(`f ${at(r, s)} ${at(r, s + 1)} ${at(r + 1, s + 1)}`, `f ${at(r, s)} ${at(r + 1, s + 1)} ${at(r + 1, s)}`);
+    }
+  }
+  return lines.join("\n") + "\n";
 }
 
 async function main() {
@@ -122,12 +160,38 @@ async function main() {
     if (fs.existsSync(file)) cases.push({ drawing: file, materials: null, options: "-g" });
     else console.log("skip " + name + ": no corpus at " + corpus);
   }
+  // Mesh files: an OBJ with its .mtl, a binary STL, a model far beyond the
+  // format, reduced, and every mesh file of the corpus (a GLB, a glTF with
+  // its buffer, ...), chosen with the files beside it, as the native tests
+  // convert them.
+  const madeHere = fs.mkdtempSync(path.join(os.tmpdir(), "facetor-page-made-"));
+  fs.writeFileSync(path.join(madeHere, "tetra.stl"), binaryStl());
+  fs.writeFileSync(path.join(madeHere, "sphere.obj"), sphereObj());
+  cases.push(
+    { drawing: [path.join(examples, "obelisk.obj"), path.join(examples, "obelisk.mtl")],
+      materials: path.join(examples, "obelisk.mat"), options: "" },
+    { drawing: path.join(madeHere, "tetra.stl"), materials: null, options: "-s10" },
+    { drawing: path.join(madeHere, "sphere.obj"), materials: null, options: "-r -f1000", timed: true });
+  const meshCorpus = path.join(corpus, "mesh");
+  if (fs.existsSync(meshCorpus)) {
+    for (const name of fs.readdirSync(meshCorpus, { recursive: true }).sort()) {
+      const file = path.join(meshCorpus, name);
+      if (!fs.statSync(file).isFile() || file.endsWith(".bin")) continue;
+      const folder = path.dirname(file);
+      const beside = fs.readdirSync(folder).map((f) => path.join(folder, f)).filter((f) => f !== file && fs.statSync(f).isFile());
+      cases.push({ drawing: [file, ...beside], materials: null, options: "-f1000 -r" });
+    }
+  } else {
+    console.log("skip the mesh corpus: none at " + meshCorpus);
+  }
   for (const c of cases) {
-    const label = path.basename(c.drawing) + (c.options ? " " + c.options : "");
+    const chosen = [c.drawing].flat();
+    const model = chosen[0];
+    const label = path.basename(model) + (c.options ? " " + c.options : "");
     const got = await runInPage(page, "convert", c.drawing, c.materials, c.options);
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "facetor-page-"));
-    fs.copyFileSync(c.drawing, path.join(folder, path.basename(c.drawing)));
-    const args = [path.basename(c.drawing), path.basename(c.drawing).replace(/\.[^.]*$/, "") + ".inc"];
+    for (const file of chosen) fs.copyFileSync(file, path.join(folder, path.basename(file)));
+    const args = [path.basename(model), path.basename(model).replace(/\.[^.]*$/, "") + ".inc"];
     if (c.materials) {
       fs.copyFileSync(c.materials, path.join(folder, path.basename(c.materials)));
       args.push("-m" + path.basename(c.materials));
@@ -140,8 +204,18 @@ async function main() {
     else if (got.err !== want.err) fail(`${label}: standard error differs:\n${got.err}\n${want.err}`);
     else if (!got.files[args[1]] || !sameButRandomDigits(Buffer.from(got.files[args[1]]), object)) fail(`${label}: object file differs`);
     else pass(`${label}: console text and object file as the tool's`);
+    if (c.timed) {
+      let best = want.seconds, inPage = got.conversion;
+      for (let k = 0; k < 2; k += 1) {
+        best = Math.min(best, native("facetor", folder, args).seconds);
+        inPage = Math.min(inPage, (await runInPage(page, "convert", c.drawing, c.materials, c.options)).conversion);
+      }
+      console.log(`time: ${label} (100,000 triangles) in the page ${(inPage * 1000).toFixed(0)} ms, by the native ` +
+                  `facetor ${(best * 1000).toFixed(0)} ms: ${(inPage / best).toFixed(2)} times`);
+    }
     fs.rmSync(folder, { recursive: true });
   }
+  fs.rmSync(madeHere, { recursive: true });
 
   // Stripping.
   {
