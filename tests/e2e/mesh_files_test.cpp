@@ -81,6 +81,27 @@ TEST(MeshFiles, EveryCorpusModelConvertsTheSameEverywhere) {
     EXPECT_GE(checked, 9);
 }
 
+// A name with an extension that no reader takes is read as a drawing, as
+// ever; where that finds nothing, standard error names what facetor reads:
+// the extensions that docs/mesh-files.md lists.
+TEST(MeshFiles, AnExtensionNoReaderTakesIsNamedWithWhatIsRead) {
+    TemporaryDirectory run;
+    writeFile(run / "model.m3d", std::string("3DMO\x10\0\0\0binary", 14));
+    const ProgramResult result = runProgram(FACETOR_BINARY, {"model.m3d", "out.inc"}, run.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("\r\nError:No 3DFACEs or PFACEs Found in DXF!\r\n"), std::string::npos) << result.out;
+    const std::string note = "facetor: 'model.m3d' was read as a DXF drawing, as every name is whose extension no reader "
+                             "takes; facetor reads DXF drawings, PLG polygon files";
+    ASSERT_EQ(result.err.rfind(note, 0), 0u) << result.err;
+    if (!toolsReadMeshFiles()) return;
+    const std::string docs = readFile(std::string(FACETOR_SOURCE_DIR) + "/docs/mesh-files.md");
+    const std::string marker = "<!-- extensions -->\n```\n";
+    const auto list = docs.find(marker);
+    ASSERT_NE(list, std::string::npos);
+    const std::string listed = docs.substr(list + marker.size(), docs.find('\n', list + marker.size()) - list - marker.size());
+    EXPECT_EQ(result.err, note + " and the mesh files " + listed + "\n");
+}
+
 // A drawing of n x n unit quadrilaterals as 3DFACEs, flat at height 0.
 std::string gridDrawing(int n) {
     std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
