@@ -334,7 +334,13 @@ private:
         warnings += conversion.exact.warnings;
         warnings += gridWarnings;
         if (gridError) throw FatalError(*gridError);
-        if (readerError) throw FatalError(*readerError);
+        if (readerError) {
+            if (reader_ == Reader::plg && *readerError == messages::kBadPlgFile && !conversion.settings.groupPairs &&
+                hasPlgComments(conversion.input)) {
+                warnings += "facetor: '" + inputName_ + "' has '#' comments, which only -g reads; convert it with -g\n";
+            }
+            throw FatalError(*readerError);
+        }
         if (conversion.model.surfaceCount != 0 || mayBeEmpty) return;
         switch (reader_) {
             case Reader::plg: fail(messages::kNothingInPlg);

@@ -167,7 +167,9 @@ std::string MisreadingCheck::warning() {
     state_->roundPairs();
     if (!state_->pairs) return {};
     const Snapshot& pairs = *state_->pairs;
-    if (!state_->read && pairs.surfaceCount == 0) return {};
+    // Where neither reading finds a surface, what the reading pair by pair
+    // left out (solids, say) tells why.
+    if (!state_->read && pairs.surfaceCount == 0) return state_->pairsRead->warnings;
     const std::string differs = state_->read ? difference(*state_->read, pairs)
                                              : counted(pairs.surfaceCount, "surface") + " where the default reading fails";
     if (differs.empty()) return {};

@@ -33,8 +33,9 @@ public:
     void noteDefaultReading(const Conversion& read);
     // The warning for standard error, once the reading pair by pair is done:
     // it gives another model than the default reading did, or a model where
-    // the default reading failed (nothing noted). Empty when they agree, or
-    // when the reading pair by pair fails too.
+    // the default reading failed (nothing noted). Where it finds no surface
+    // either, what it says of the drawing (the solids it left out). Empty
+    // when they agree, or when the reading pair by pair fails too.
     std::string warning();
 
 private:

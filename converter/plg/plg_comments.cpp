@@ -16,4 +16,6 @@ std::string withoutPlgComments(const ScanText& text) {
     return result;
 }
 
+bool hasPlgComments(const ScanText& text) { return text.slice(0, text.size()).find('#') != std::string_view::npos; }
+
 }  // namespace facetor

@@ -11,4 +11,7 @@ namespace facetor {
 // into spaces, so that every other byte keeps its place.
 std::string withoutPlgComments(const ScanText& text);
 
+// Whether the text has a comment: a '#' anywhere.
+bool hasPlgComments(const ScanText& text);
+
 }  // namespace facetor

@@ -88,6 +88,7 @@ TEST(Corpus, PlgFilesWithCommentsAreNotPlgToTheDefaultReader) {
         const ProgramResult result = runProgram(FACETOR_BINARY, {"in.plg", "out.inc"}, run.path());
         EXPECT_EQ(result.status, 1) << entry.path();
         EXPECT_NE(result.out.find("\r\nError:Bad .PLG File!\r\n"), std::string::npos) << entry.path();
+        EXPECT_NE(result.err.find("which only -g reads; convert it with -g"), std::string::npos) << entry.path();
         EXPECT_FALSE(fs::exists(run / "out.inc"));
     }
 }
