@@ -157,8 +157,55 @@ std::optional<std::string> faultBeforeImport(const LoadedFile& file) {
     return std::nullopt;
 }
 
+// The node's meshes renumbered after the scene's empty meshes went:
+// `newIndex` holds each old index's new one, or -1 where it went.
+void renumberNodeMeshes(aiNode& node, const std::vector<long long>& newIndex, unsigned depth) {
+    if (node.mMeshes != nullptr) {
+        unsigned kept = 0;
+        for (unsigned k = 0; k < node.mNumMeshes; ++k) {
+            const unsigned index = node.mMeshes[k];
+            if (index >= newIndex.size()) {
+                node.mMeshes[kept++] = index;  // left for the validation to refuse
+            } else if (newIndex[index] >= 0) {
+                node.mMeshes[kept++] = static_cast<unsigned>(newIndex[index]);
+            }
+        }
+        node.mNumMeshes = kept;
+    }
+    if (node.mChildren == nullptr || depth > 10000) return;
+    for (unsigned k = 0; k < node.mNumChildren; ++k) {
+        if (node.mChildren[k] != nullptr) renumberNodeMeshes(*node.mChildren[k], newIndex, depth + 1);
+    }
+}
+
+// A file may hold empty parts (an STL's empty solid): they are left out
+// before the library checks the scene, which refuses a mesh without
+// vertices or faces, so that the rest is read.
+void dropEmptyMeshes(aiScene& scene) {
+    if (scene.mMeshes == nullptr) return;
+    std::vector<long long> newIndex(scene.mNumMeshes, -1);
+    unsigned kept = 0;
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+        aiMesh* mesh = scene.mMeshes[m];
+        if (mesh != nullptr && (mesh->mNumVertices == 0 || mesh->mNumFaces == 0)) {
+            delete mesh;
+            continue;
+        }
+        newIndex[m] = kept;
+        scene.mMeshes[kept++] = mesh;
+    }
+    if (kept == scene.mNumMeshes) return;
+    scene.mNumMeshes = kept;
+    if (scene.mRootNode != nullptr) renumberNodeMeshes(*scene.mRootNode, newIndex, 0);
+}
+
 ImportResult importWith(Assimp::Importer& importer, const std::string& name) {
-    const aiScene* scene = importer.ReadFile(name, aiProcess_PreTransformVertices | aiProcess_ValidateDataStructure);
+    const aiScene* scene = importer.ReadFile(name, 0);
+    if (scene != nullptr) {
+        // The importer's own scene, its to change until it is checked.
+        dropEmptyMeshes(*const_cast<aiScene*>(scene));
+        scene = importer.ApplyPostProcessing(aiProcess_ValidateDataStructure | aiProcess_PreTransformVertices);
+    }
     if (scene == nullptr) {
         // The library catches what its importers throw and keeps only the
         // text, which for a failed allocation is the exception's own.

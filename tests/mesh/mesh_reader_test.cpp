@@ -99,6 +99,21 @@ TEST(MeshReader, StlAsciiAndBinaryGiveTheSameTriangles) {
               "p1 10 0 0\np2 10 -10 0\np3 0 -10 0\ns0 L0 0>1>2 n0,0,-1024 d0\ns1 L0 0>2>3 n0,0,-1024 d0\n");
 }
 
+// An empty part of a file (an STL's empty solid, as some exporters write
+// for an object without faces) is left out; the rest is read.
+TEST(MeshReader, EmptyPartsAreLeftOut) {
+    const std::string triangle = "solid one\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\n"
+                                 "vertex 0 10 0\nendloop\nendfacet\nendsolid one\n";
+    MeshRun alone, withEmpty, onlyEmpty;
+    alone.files.files = {{"one.stl", triangle}};
+    withEmpty.files.files = {{"two.stl", "solid empty\nendsolid empty\n" + triangle + "solid none\nendsolid none\n"}};
+    onlyEmpty.files.files = {{"none.stl", "solid empty\nendsolid empty\n"}};
+    const std::string read = alone.read("one.stl");
+    EXPECT_EQ(read.rfind("p1 ", 0), 0u) << read;
+    EXPECT_EQ(withEmpty.read("two.stl"), read);
+    EXPECT_EQ(onlyEmpty.read("none.stl").rfind("fatal: ", 0), 0u);
+}
+
 // One triangle under a node that scales it by 10 and moves it by (2, 0, 3).
 const char kGltf[] =
     R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)"
