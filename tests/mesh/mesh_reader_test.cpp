@@ -207,5 +207,16 @@ TEST(MeshReader, LayersSelectedByTheMaterialsList) {
     EXPECT_NE(model.find("s2 L1"), std::string::npos) << model;
 }
 
+// Spaces inside a name stay; an OBJ's usemtl name loses the blanks at its
+// end (the library's OBJ reader trims them), as docs/mesh-files.md says.
+TEST(MeshReader, NamesKeepTheirInnerSpaces) {
+    MeshRun mesh;
+    mesh.files.files = {{"leaf.obj", "v 0 0 0\nv 10 0 0\nv 0 10 0\nusemtl Gold  Leaf \nf 1 2 3\n"}};
+    mesh.read("leaf.obj");
+    const LayerTable& layers = mesh.run.conversion.layers();
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_EQ(layers.layerName(0), "Gold  Leaf");
+}
+
 }  // namespace
 }  // namespace facetor::mesh
