@@ -146,14 +146,30 @@ std::optional<std::string> copyMesh(const aiScene& scene, const aiMesh& mesh, Im
     return std::nullopt;
 }
 
+bool isLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0' || c == '\f'; }
+
+// Whether the library's PLY reader finds the end of the header: a line that
+// starts with the word end_header (not after blanks, as it reads them).
+bool hasPlyHeaderEnd(std::string_view text) {
+    constexpr std::string_view kEnd = "end_header";
+    for (std::size_t at = text.find(kEnd); at != std::string_view::npos; at = text.find(kEnd, at + 1)) {
+        if (at > 0 && !isLineEnd(text[at - 1])) continue;
+        const std::size_t after = at + kEnd.size();
+        if (after == text.size() || isLineEnd(text[after]) || text[after] == ' ' || text[after] == '\t') return true;
+    }
+    return false;
+}
+
 // A fault of the file that the library would not survive, found first.
 std::optional<std::string> faultBeforeImport(const LoadedFile& file) {
     // A PLY header that never ends keeps the library's PLY reader looking
-    // for its end for ever.
-    const std::string_view text(reinterpret_cast<const char*>(file.bytes()), file.size());
-    if (text.starts_with("ply") && text.find("end_header") == std::string_view::npos) {
-        return "the PLY header has no end_header line";
-    }
+    // for its end for ever. The library takes a file for PLY by its first
+    // line, whatever its name: "ply" in either case.
+    std::string_view text(reinterpret_cast<const char*>(file.bytes()), file.size());
+    while (!text.empty() && isLineEnd(text.front())) text.remove_prefix(1);
+    const bool ply = text.size() >= 3 && (text[0] == 'p' || text[0] == 'P') && (text[1] == 'l' || text[1] == 'L') &&
+                     (text[2] == 'y' || text[2] == 'Y');
+    if (ply && !hasPlyHeaderEnd(text)) return "the PLY header has no end_header line";
     return std::nullopt;
 }
 

@@ -201,6 +201,19 @@ TEST(MeshFiles, APlyHeaderWithoutItsEndIsABadFile) {
     const ProgramResult info = convert(run, {"open.ply", "--info"});
     EXPECT_EQ(info.status, 1);
     EXPECT_EQ(info.err, result.err);
+    // The library takes a file for PLY by its first line, whatever its name,
+    // and finds the header's end only at a line's start (a fuzzer's find).
+    const std::string header = "format ascii 1.0\nelement vertex 3\nproperty float x\n";
+    for (const auto& [name, text] : {std::pair<std::string, std::string>{"late.ply", "ply\n" + header + "0end_header\n0 0 0\n"},
+                                     {"named.gltf", "PLY\n" + header + "  end_header\n"},
+                                     {"comment.obj", "ply\n" + header + "comment end_header\n"}}) {
+        writeFile(run / name, text);
+        const ProgramResult late = convert(run, {name, "out.inc"});
+        EXPECT_FALSE(late.timedOut) << name;
+        EXPECT_EQ(late.status, 1) << name;
+        EXPECT_EQ(late.err, "facetor: cannot read '" + name + "' as a mesh: the PLY header has no end_header line\n")
+            << late.err;
+    }
 }
 
 // Files that a mesh file names are read only from its folder or below,
