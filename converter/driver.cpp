@@ -377,7 +377,7 @@ private:
         const Settings& settings = read.settings;
         console_.print(describeInput(inputName_, kReaders[static_cast<int>(reader_)], drawing ? &read.input : nullptr,
                                      conversion.layers(), conversion.model, extentOf(conversion.exact),
-                                     settings.fitSize != 0 ? settings.fitSize : 1000));
+                                     settings.fitSize != 0 ? settings.fitSize : 1000, conversion.exact.upAxis));
     }
 
     // -f: the scale that gives the model's largest extent the size asked

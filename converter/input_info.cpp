@@ -51,7 +51,8 @@ std::string entityCounts(const ScanText& text) {
 }  // namespace
 
 std::string describeInput(const std::string& inputName, const char* reader, const ScanText* drawingText,
-                          const LayerTable& layers, const ModelStore& model, const Extent& box, std::int32_t size) {
+                          const LayerTable& layers, const ModelStore& model, const Extent& box, std::int32_t size,
+                          const std::string& upAxis) {
     std::string text = inputName + ": " + reader + "\n";
     if (drawingText != nullptr) text += entityCounts(*drawingText);
     std::vector<std::uint32_t> perLayer(layers.size(), 0);
@@ -72,6 +73,7 @@ std::string describeInput(const std::string& inputName, const char* reader, cons
         std::snprintf(number, sizeof number, "%.4g", static_cast<double>(fixed) / 65536.0);
         return std::string(number);
     };
+    if (!upAxis.empty()) text += "up axis: " + upAxis + "\n";
     text += "size in the file's units: x " + units(box.low[0]) + " to " + units(box.high[0]) + ", y " + units(box.low[1]) +
             " to " + units(box.high[1]) + ", z " + units(box.low[2]) + " to " + units(box.high[2]) + "; largest extent " +
             units(box.largest()) + "\n";

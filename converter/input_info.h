@@ -13,10 +13,12 @@
 namespace facetor {
 
 // The reader used, the entities by name (of a drawing, where `drawingText`
-// is given), the layers with their surface counts, the size in the file's
-// units, what the conversion needs of the format's capacities, and the -s
+// is given), the layers with their surface counts, a mesh file's up axis
+// (where `upAxis` is not empty), the size in the file's units along each
+// axis, what the conversion needs of the format's capacities, and the -s
 // that -f`size` would use.
 std::string describeInput(const std::string& inputName, const char* reader, const ScanText* drawingText,
-                          const LayerTable& layers, const ModelStore& model, const Extent& box, std::int32_t size);
+                          const LayerTable& layers, const ModelStore& model, const Extent& box, std::int32_t size,
+                          const std::string& upAxis = {});
 
 }  // namespace facetor

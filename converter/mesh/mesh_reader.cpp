@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "converter/mesh/assimp_import.h"
+#include "converter/mesh/up_axis.h"
 #include "converter/model/messages.h"
 #include "runtime/text/decimal_number.h"
 #include "runtime/text/shortest_decimal.h"
@@ -26,25 +26,6 @@ std::string lowerExtension(std::string_view name) {
     std::string extension(extensionOf(name).value_or(std::string_view()));
     for (char& c : extension) c = static_cast<char>(lowerCase(static_cast<unsigned char>(c)));
     return extension;
-}
-
-// The formats whose files put +Z up; all others put +Y up.
-bool isZUpFormat(const std::string& extension) {
-    static const std::set<std::string> kZUp = {"stl", "ply", "off", "3ds", "ase", "md2", "md3", "mdl", "bsp"};
-    return kZUp.count(extension) != 0;
-}
-
-// "x", "y", "z", each with an optional sign.
-std::optional<Axis> parseAxis(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    if (text.size() != 1) return std::nullopt;
-    const unsigned char letter = foldCase(static_cast<unsigned char>(text[0]));
-    if (letter < 'X' || letter > 'Z') return std::nullopt;
-    return Axis{letter - 'X', negative};
 }
 
 // The file's (x, y, z) in a drawing's axes, `up` turned into +Z by a
@@ -100,6 +81,30 @@ std::string AssimpMeshReader::extensionsRead() const {
     return list;
 }
 
+struct ChosenAxis {
+    Axis axis;
+    std::string description;  // for --info
+};
+
+// The up axis: the one -a names, else the one the file names, else its
+// format's; said on standard error where the format does not say.
+ChosenAxis chooseUpAxis(Reading& reading, const std::string& inputName, const ImportedScene& scene) {
+    ExactModel& model = reading.model;
+    const std::string& named = reading.settings.meshUpAxis;
+    if (!named.empty()) {
+        if (const auto axis = parseAxis(named)) return {*axis, axisText(*axis) + ", as -a names it"};
+        model.warnings.append("facetor: -a").append(named).append(
+            " names no axis (write -ax, -ay, -az, -a-z, ...); the file's up axis is used\n");
+    }
+    if (scene.up) return {*scene.up, axisText(*scene.up) + ", as the file names it"};
+    const UpConvention convention = upConventionOf(lowerExtension(inputName));
+    const std::string axis = axisText(convention.axis);
+    if (convention.defined) return {convention.axis, axis + ": " + convention.why};
+    model.warnings.append("facetor: '").append(inputName).append("' does not say which way is up: its ").append(axis).append(
+        " is taken; -ax, -ay, -az or, with a sign, -a-z chooses another\n");
+    return {convention.axis, axis + ": " + convention.why + " (-a chooses another)"};
+}
+
 void AssimpMeshReader::read(Reading& reading, const std::string& inputName, FileSystem& files) const {
     ExactModel& model = reading.model;
     // The input's bytes, loaded by the driver, stay for the whole reading.
@@ -112,16 +117,9 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
     if (!imported.scene) badFile(model, inputName, imported.error);
     const ImportedScene& scene = *imported.scene;
 
-    Axis up = scene.up.value_or(Axis{isZUpFormat(lowerExtension(inputName)) ? 2 : 1, false});
-    const std::string& named = reading.settings.meshUpAxis;
-    if (!named.empty()) {
-        if (const auto axis = parseAxis(named)) {
-            up = *axis;
-        } else {
-            model.warnings.append("facetor: -a").append(named).append(
-                " names no axis (write -ax, -ay, -az, -a-z, ...); the file's up axis is used\n");
-        }
-    }
+    const ChosenAxis chosen = chooseUpAxis(reading, inputName, scene);
+    const Axis up = chosen.axis;
+    model.upAxis = chosen.description;
 
     std::vector<std::uint32_t> corners;
     for (const ImportedMesh& mesh : scene.meshes) {

@@ -4,9 +4,8 @@
 //
 // The up axis becomes the drawing's Z (so the output's Y, negated unless
 // -q): the one -a names, else the one the file names, else its format's
-// convention (+Y for OBJ, glTF, COLLADA and most others; +Z for STL, PLY,
-// OFF, 3DS, ASE and the Quake formats). The turn between the two is a
-// rotation, so a face counter-clockwise from outside stays so.
+// (up_axis.h). The turn between the two is a rotation, so a face
+// counter-clockwise from outside stays so.
 #pragma once
 
 #include <string>

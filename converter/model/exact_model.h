@@ -70,6 +70,9 @@ public:
     // The faces a mesh file holds, those of layers left out included; 0
     // for every other reading. Its faces are shaped together (grid_model.h).
     std::size_t meshFaces = 0;
+    // A mesh file's up axis and where it comes from ("+Z: STL does not
+    // say; ..."), for --info; empty for every other reading.
+    std::string upAxis;
     // What the reader has to say on standard error, in the order it arose.
     std::string warnings;
     // Called after every kProgressStep surfaces recorded, where the driver

@@ -102,6 +102,28 @@ TEST(MeshFiles, AnExtensionNoReaderTakesIsNamedWithWhatIsRead) {
     EXPECT_EQ(result.err, note + " and the mesh files " + listed + "\n");
 }
 
+// A format that does not say which way is up: standard error says which
+// axis was taken and how to choose another, and --info shows it.
+TEST(MeshFiles, AnUpAxisTakenWithoutTheFileIsSaid) {
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
+    TemporaryDirectory run;
+    writeFile(run / "tri.stl", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 0 10\n"
+                               "endloop\nendfacet\nendsolid t\n");
+    const ProgramResult plain = runProgram(FACETOR_BINARY, {"tri.stl", "out.inc"}, run.path());
+    EXPECT_EQ(plain.status, 0) << plain.out;
+    EXPECT_EQ(plain.err, "facetor: 'tri.stl' does not say which way is up: its +Z is taken; -ax, -ay, -az or, with a "
+                         "sign, -a-z chooses another\n");
+    const ProgramResult named = runProgram(FACETOR_BINARY, {"tri.stl", "out.inc", "-ay"}, run.path());
+    EXPECT_EQ(named.err, "");
+    const ProgramResult info = runProgram(FACETOR_BINARY, {"tri.stl", "--info"}, run.path());
+    EXPECT_NE(info.out.find("\nup axis: +Z: STL does not say; 3D-printing files have +Z up (-a chooses another)\n"
+                            "size in the file's units: x 0 to 10, y 0 to 0, z 0 to 10;"),
+              std::string::npos)
+        << info.out;
+    const ProgramResult infoNamed = runProgram(FACETOR_BINARY, {"tri.stl", "--info", "-a-x"}, run.path());
+    EXPECT_NE(infoNamed.out.find("\nup axis: -X, as -a names it\n"), std::string::npos) << infoNamed.out;
+}
+
 // A drawing of n x n unit quadrilaterals as 3DFACEs, flat at height 0.
 std::string gridDrawing(int n) {
     std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
@@ -194,17 +216,19 @@ TEST(Fitting, AMeshSmallerThanAUnitConvertsWithF) {
     if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
     TemporaryDirectory run;
     writeFile(run / "tiny.obj", "v 0 0 0\nv 0.4 0 0\nv 0 0.3 0\nv 0 0 0.2\nf 1 2 3\nf 1 4 2\n");
+    const std::string upNote = "facetor: 'tiny.obj' does not say which way is up: its +Y is taken; -ax, -ay, -az or, "
+                               "with a sign, -a-z chooses another\n";
     for (const std::vector<std::string>& options : {std::vector<std::string>{"-f1000"}, {"-f1000", "-r"}}) {
         std::vector<std::string> arguments = {"tiny.obj", "tiny.inc"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         const ProgramResult fitted = runProgram(FACETOR_BINARY, arguments, run.path());
         EXPECT_EQ(fitted.status, 0) << fitted.out << fitted.err;
-        EXPECT_EQ(fitted.err, "");
+        EXPECT_EQ(fitted.err, upNote);
         EXPECT_NE(readFile(run / "tiny.inc").find("   1000,     0,     0  ; point"), std::string::npos);
     }
     const ProgramResult plain = runProgram(FACETOR_BINARY, {"tiny.obj", "plain.inc"}, run.path());
     EXPECT_EQ(plain.status, 1);
-    EXPECT_EQ(plain.err, "facetor: at this scale the whole-number grid joins corners of 2 of 2 faces; -f (say -f1000) "
+    EXPECT_EQ(plain.err, upNote + "facetor: at this scale the whole-number grid joins corners of 2 of 2 faces; -f (say -f1000) "
                          "sizes the model so that they stay apart\nfacetor: no surface is left of 'tiny.obj'\n");
     // 0.02 units across: a scale of 50,000, beyond what -s can give.
     writeFile(run / "speck.obj", "v 0 0 0\nv 0.02 0 0\nv 0 0.015 0\nv 0 0 0.01\nf 1 2 3\nf 1 4 2\n");

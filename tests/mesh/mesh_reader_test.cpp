@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "converter/model/messages.h"
@@ -205,6 +209,98 @@ TEST(MeshReader, LayersSelectedByTheMaterialsList) {
     const std::string model = mesh.read("cube.obj");
     EXPECT_EQ(model.find("L0"), std::string::npos) << model;
     EXPECT_NE(model.find("s2 L1"), std::string::npos) << model;
+}
+
+// A 3DS file: chunks of a 16-bit id, a 32-bit length (header included)
+// and their contents, here one object of one triangle.
+std::string chunk(std::uint16_t id, const std::string& contents) {
+    std::string out(6, '\0');
+    const auto length = static_cast<std::uint32_t>(contents.size() + 6);
+    std::memcpy(out.data(), &id, 2);
+    std::memcpy(out.data() + 2, &length, 4);
+    return out + contents;
+}
+
+template <typename T>
+std::string bytesOf(std::initializer_list<T> values) {
+    std::string out;
+    for (const T value : values) out.append(reinterpret_cast<const char*>(&value), sizeof value);
+    return out;
+}
+
+std::string threeDsTriangle() {
+    const std::string vertices = bytesOf<std::uint16_t>({3}) + bytesOf<float>({0, 0, 0, 1, 0, 0, 0, 0, 1});
+    const std::string faces = bytesOf<std::uint16_t>({1, 0, 1, 2, 0});
+    const std::string mesh = chunk(0x4100, chunk(0x4110, vertices) + chunk(0x4120, faces));
+    return chunk(0x4D4D, chunk(0x0002, bytesOf<std::uint32_t>({3})) + chunk(0x3D3D, chunk(0x4000, std::string("tri", 4) + mesh)));
+}
+
+// A zip archive of stored (uncompressed) files, as a 3MF package is.
+std::string storedZip(const std::vector<std::pair<std::string, std::string>>& files) {
+    const auto crc32 = [](const std::string& data) {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (const char c : data) {
+            crc ^= static_cast<unsigned char>(c);
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    std::string archive, directory;
+    for (const auto& [name, data] : files) {
+        const auto offset = static_cast<std::uint32_t>(archive.size());
+        const auto size = static_cast<std::uint32_t>(data.size());
+        const auto nameSize = static_cast<std::uint16_t>(name.size());
+        const std::uint32_t crc = crc32(data);
+        archive += bytesOf<std::uint32_t>({0x04034b50}) + bytesOf<std::uint16_t>({20, 0, 0, 0, 0}) +
+                   bytesOf<std::uint32_t>({crc, size, size}) + bytesOf<std::uint16_t>({nameSize, 0}) + name + data;
+        directory += bytesOf<std::uint32_t>({0x02014b50}) + bytesOf<std::uint16_t>({20, 20, 0, 0, 0, 0}) +
+                     bytesOf<std::uint32_t>({crc, size, size}) + bytesOf<std::uint16_t>({nameSize, 0, 0, 0, 0}) +
+                     bytesOf<std::uint32_t>({0, offset}) + name;
+    }
+    const auto count = static_cast<std::uint16_t>(files.size());
+    return archive + directory + bytesOf<std::uint32_t>({0x06054b50}) + bytesOf<std::uint16_t>({0, 0, count, count}) +
+           bytesOf<std::uint32_t>({static_cast<std::uint32_t>(directory.size()), static_cast<std::uint32_t>(archive.size())}) +
+           bytesOf<std::uint16_t>({0});
+}
+
+std::string threeMfTriangle() {
+    const std::string model =
+        R"(<?xml version="1.0" encoding="UTF-8"?>)"
+        R"(<model unit="millimeter" xmlns="http://schemas.microsoft.com/3dmanufacturing/core/2015/02">)"
+        R"(<resources><object id="1" type="model"><mesh><vertices>)"
+        R"(<vertex x="0" y="0" z="0"/><vertex x="1" y="0" z="0"/><vertex x="0" y="0" z="1"/>)"
+        R"(</vertices><triangles><triangle v1="0" v2="1" v3="2"/></triangles></mesh></object></resources>)"
+        R"(<build><item objectid="1"/></build></model>)";
+    const std::string types =
+        R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+        R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+        R"(<Default Extension="model" ContentType="application/vnd.ms-package.3dmanufacturing-3dmodel+xml"/></Types>)";
+    const std::string rels =
+        R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Target="/3D/3dmodel.model" Id="rel0" )"
+        R"(Type="http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel"/></Relationships>)";
+    return storedZip({{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"3D/3dmodel.model", model}});
+}
+
+// Each format's up axis becomes the output's -Y: a triangle that rises one
+// unit along the file's up axis has its top at model Y -10 (scale 10),
+// whether the format defines the axis (3MF: +Z), the library turns it
+// (3DS: +Z, handed over as +Y) or the format's own is +Y (AC3D).
+TEST(MeshReader, EachFormatsUpAxisBecomesUp) {
+    const std::string ac = "AC3Db\nMATERIAL \"m\" rgb 1 1 1  amb 0.2 0.2 0.2  emis 0 0 0  spec 0 0 0  shi 0  trans 0\n"
+                           "OBJECT world\nkids 1\nOBJECT poly\nname \"tri\"\nnumvert 3\n0 0 0\n1 0 0\n0 1 0\n"
+                           "numsurf 1\nSURF 0x10\nmat 0\nrefs 3\n0 0 0\n1 0 0\n2 0 0\nkids 0\n";
+    for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"tri.3mf", threeMfTriangle()},
+                                      {"tri.3ds", threeDsTriangle()}, {"tri.ac", ac}}) {
+        MeshRun mesh;
+        mesh.run.conversion.settings.scaleFactor = 10 * 65536;
+        mesh.files.files = {{name, bytes}};
+        const std::string model = mesh.read(name);
+        EXPECT_NE(model.find(" -10 0\n"), std::string::npos) << name << "\n" << model;
+        EXPECT_EQ(model.find(" 10 0\n"), std::string::npos) << name << "\n" << model;
+        // A format that defines its axis is not talked about.
+        EXPECT_EQ(mesh.run.conversion.exact.warnings, "") << name;
+    }
 }
 
 // Spaces inside a name stay; an OBJ's usemtl name loses the blanks at its
