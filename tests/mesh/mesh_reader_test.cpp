@@ -178,6 +178,24 @@ TEST(MeshReader, BadFilesAndCapacities) {
         {"junk.stl", "solid x\nfacet normal oops\n", messages::kBadMeshFile, "cannot read 'junk.stl' as a mesh"},
         {"vertices.obj", "v 1 2 3\nv 4 5 6\n", messages::kBadMeshFile, "cannot read 'vertices.obj' as a mesh"},
         {"missing.obj", "", messages::kBadMeshFile, "cannot read 'missing.obj' as a mesh"},
+        // Headers that claim more than the file holds, refused before the
+        // library allocates for them.
+        {"claims.ply",
+         "ply\nformat ascii 1.0\nelement vertex 350000000000\nproperty float x\nproperty float y\nproperty float z\n"
+         "end_header\n0 0 0\n",
+         messages::kBadMeshFile, "as a mesh: the PLY header claims 350000000000 elements, more than a file of 117 bytes holds\n"},
+        {"claims.off", "OFF\n# counts\n3500000000 1 0\n0 0 0\n", messages::kBadMeshFile,
+         "as a mesh: the OFF header claims 3500000001 vertices and faces, more than a file of 34 bytes holds\n"},
+        // What is wrong, in plain words rather than the library's.
+        {"none.ogex", "GeometryNode $node1\n{\n Name {string {\"a\"}}\n}\n", messages::kBadMeshFile,
+         "cannot read 'none.ogex' as a mesh: the file holds no mesh with faces\n"},
+        {"infinite.gltf",
+         R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+         R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],"buffers":[{"byteLength":36,)"
+         R"("uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgH8AAAAA"}],)"
+         R"("bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36}],)"
+         R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]}]})",
+         messages::kBadMeshFile, "cannot read 'infinite.gltf' as a mesh: a coordinate that is infinite or not a number\n"},
     };
     for (const auto& row : cases) {
         MeshRun mesh;
