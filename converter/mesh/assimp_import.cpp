@@ -10,9 +10,13 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include "converter/mesh/import_record.h"
 #include "runtime/file_names.h"
+#include "runtime/system/isolated_run.h"
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -343,8 +347,35 @@ std::vector<std::string> meshFileExtensions() {
     return extensions;
 }
 
+ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigned seconds) {
+    const IsolatedResult run = runIsolated([&import] { return recordOf(import()); }, seconds);
+    switch (run.ended) {
+        case IsolatedResult::Ended::finished:
+        case IsolatedResult::Ended::here:
+            if (auto result = resultOf(run.output)) return std::move(*result);
+            return {std::nullopt, "the mesh library's reading ended half-way", false, {}};
+        case IsolatedResult::Ended::outOfMemory: return {std::nullopt, "out of memory", true, {}};
+        case IsolatedResult::Ended::outOfTime:
+            return {std::nullopt, "the mesh library was still reading after " + std::to_string(seconds) + " seconds", false,
+                    {}};
+        case IsolatedResult::Ended::crashed: break;
+    }
+    // A child that the system ended for want of memory gets SIGKILL.
+    if (run.signal == SIGKILL) return {std::nullopt, "the mesh library was ended, most likely for want of memory", true, {}};
+    std::string why = "the mesh library failed on the file";
+    if (run.signal != 0) why += " (signal " + std::to_string(run.signal) + ")";
+    return {std::nullopt, why, false, {}};
+}
+
 ImportResult importScene(const std::string& name, const LoadedFile& input, FileSystem& files) {
     if (auto fault = faultBeforeImport(input)) return {std::nullopt, *fault, false, {}};
+    // A minute, and two seconds more for every MiB: real files take a
+    // fraction of that.
+    const auto seconds = static_cast<unsigned>(60 + input.size() / (std::size_t{1} << 19));
+    return isolatedImport([&] { return importHere(name, input, files); }, seconds);
+}
+
+ImportResult importHere(const std::string& name, const LoadedFile& input, FileSystem& files) {
     Assimp::Importer importer;
     auto* io = new FileSystemIO(files, name, input);
     importer.SetIOHandler(io);  // the importer owns it

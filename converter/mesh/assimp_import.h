@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,16 @@ std::vector<std::string> meshFileExtensions();
 // transforms applied. A file may name others (materials, buffers): they are
 // read through `files`, only where they lie in its folder or below, are
 // regular files and hold at most 1 GiB.
+// The library reads in a child process where the platform has them, so that
+// a crash, a hang or runaway memory inside it ends as a reason of a failed
+// import; on Windows and in the page it reads in the run's own process.
 ImportResult importScene(const std::string& name, const LoadedFile& input, FileSystem& files);
+
+// The import itself, in this process.
+ImportResult importHere(const std::string& name, const LoadedFile& input, FileSystem& files);
+
+// `import` run as importScene runs the library's: its result, or why there
+// is none. At most `seconds` of waiting.
+ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigned seconds);
 
 }  // namespace facetor::mesh

@@ -1,0 +1,29 @@
+// Work that may crash, hang or run away done in a child process, so that
+// the run itself survives it and says what happened.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace facetor {
+
+struct IsolatedResult {
+    enum class Ended {
+        finished,     // `output` is what the work handed back
+        here,         // no child process could be made: the work ran in this one
+        crashed,      // ended by `signal` (or an exit without its output)
+        outOfMemory,  // the work ran out of memory (std::bad_alloc)
+        outOfTime,    // still at work after the seconds given, and ended
+    };
+    Ended ended = Ended::finished;
+    std::string output;
+    int signal = 0;
+};
+
+// Runs `work` in a child process (POSIX) and gives back the bytes it
+// returns, or how it ended; at most `seconds` of waiting. Where the platform
+// has no child processes (Windows, the page), or none can be made, `work`
+// runs in this process.
+IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned seconds);
+
+}  // namespace facetor

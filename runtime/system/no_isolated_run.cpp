@@ -1,0 +1,10 @@
+#include "runtime/system/isolated_run.h"
+
+namespace facetor {
+
+// Windows and the page: no child process; the work runs in this one.
+IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned) {
+    return {IsolatedResult::Ended::here, work(), 0};
+}
+
+}  // namespace facetor
