@@ -106,9 +106,12 @@ void appendBytes(std::string& buffer, const void* data, std::size_t size) {
 
 }  // namespace
 
-std::string objectAsGltf(const ObjectFile& object) {
+namespace {
+
+// The glTF JSON of the object and its one buffer; `inline` puts the buffer
+// into the JSON (base64), else the buffer has no uri (a GLB's own chunk).
+std::string gltfOf(const ObjectFile& object, std::string& buffer, bool inlineBuffer) {
     // The positions: every point and the origin (index 0), in glTF's axes.
-    std::string buffer;
     float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
     for (std::size_t n = 0; n < object.points.size(); ++n) {
         const Point& p = object.points[n];
@@ -191,9 +194,42 @@ std::string objectAsGltf(const ObjectFile& object) {
     json.append("\"nodes\":[").append(nodes).append("],\"meshes\":[").append(meshes).append("],");
     json.append("\"materials\":[").append(materialList).append("],");
     json.append("\"buffers\":[{\"byteLength\":").append(std::to_string(buffer.size()));
-    json.append(",\"uri\":\"data:application/octet-stream;base64,").append(base64(buffer)).append("\"}],");
+    if (inlineBuffer) json.append(",\"uri\":\"data:application/octet-stream;base64,").append(base64(buffer)).append("\"");
+    json.append("}],");
     json.append("\"bufferViews\":[").append(views).append("],\"accessors\":[").append(accessors).append("]}\n");
     return json;
+}
+
+void appendWord(std::string& out, std::uint32_t value) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    out.append(reinterpret_cast<const char*>(bytes), 4);
+}
+
+}  // namespace
+
+std::string objectAsGltf(const ObjectFile& object) {
+    std::string buffer;
+    return gltfOf(object, buffer, true);
+}
+
+std::string objectAsGlb(const ObjectFile& object) {
+    std::string buffer;
+    std::string json = gltfOf(object, buffer, false);
+    // Each chunk is padded to 4 bytes: the JSON with spaces, the buffer with
+    // zeros.
+    json.append((4 - json.size() % 4) % 4, ' ');
+    buffer.append((4 - buffer.size() % 4) % 4, '\0');
+    std::string glb = "glTF";
+    appendWord(glb, 2);
+    appendWord(glb, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + buffer.size()));
+    appendWord(glb, static_cast<std::uint32_t>(json.size()));
+    appendWord(glb, 0x4E4F534Au);  // "JSON"
+    glb += json;
+    appendWord(glb, static_cast<std::uint32_t>(buffer.size()));
+    appendWord(glb, 0x004E4942u);  // "BIN\0"
+    glb += buffer;
+    return glb;
 }
 
 DrawingExport objectAsDrawing(const ObjectFile& object) {

@@ -25,6 +25,8 @@ struct DrawingExport {
 // as triangle fans, its lines and points as line and point primitives;
 // glTF's +Y up is the drawing's +Z.
 std::string objectAsGltf(const ObjectFile& object);
+// The same as one binary GLB file (the JSON, then the buffer).
+std::string objectAsGlb(const ObjectFile& object);
 
 // Polyface meshes, one for each run of surfaces with the same material
 // text, the first holding every point in the object's order, so that

@@ -15,6 +15,7 @@ std::optional<PictureFormat> pictureFormatOf(std::string_view name) {
     if (sameFolded(extension, "pdf")) return PictureFormat::pdf;
     if (sameFolded(extension, "obj")) return PictureFormat::obj;
     if (sameFolded(extension, "gltf")) return PictureFormat::gltf;
+    if (sameFolded(extension, "glb")) return PictureFormat::glb;
     if (sameFolded(extension, "dxf")) return PictureFormat::dxf;
     return std::nullopt;
 }

@@ -10,12 +10,12 @@ namespace facetor::viewer {
 
 // The pictures, and the object written back out as a mesh file (OBJ,
 // glTF) or a drawing (DXF, with its materials list beside it).
-enum class PictureFormat { svg, png, pdf, obj, gltf, dxf };
+enum class PictureFormat { svg, png, pdf, obj, gltf, glb, dxf };
 
 // Whether faceview-raster draws it.
 inline bool isRaster(PictureFormat format) { return format == PictureFormat::png || format == PictureFormat::pdf; }
 
-// By the name's extension (any case): .svg, .png, .pdf, .obj, .gltf or .dxf, and
+// By the name's extension (any case): .svg, .png, .pdf, .obj, .gltf, .glb or .dxf, and
 // SVG for a name without one; none for other extensions.
 std::optional<PictureFormat> pictureFormatOf(std::string_view name);
 

@@ -1,6 +1,7 @@
 #include "viewer/viewer_run.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -15,14 +16,15 @@ namespace facetor::viewer {
 
 const char kViewerUsage[] =
     "Usage: faceview OBJECT.INC PREVIEW.SVG|PREVIEW.PNG|PREVIEW.PDF [--size WIDTH]\n"
-    "       faceview OBJECT.INC MODEL.OBJ|MODEL.GLTF|DRAWING.DXF\n"
+    "       faceview OBJECT.INC MODEL.OBJ|MODEL.GLTF|MODEL.GLB|DRAWING.DXF\n"
     "Draws an object include file as a picture: top, isometric, front and side\n"
     "views, with the object's name and counts and a legend of materials. The\n"
     "picture's kind follows its name; --size sets a PNG's width in pixels (a\n"
-    "PDF's in points). An .obj, .gltf or .dxf name writes the object itself back\n"
-    "out: an OBJ or glTF file, or a drawing with its materials list beside it\n"
-    "(DRAWING.mat)\n"
-    "that facetor -b -mDRAWING.mat converts back into the same object.\n";
+    "PDF's in points). An .obj, .gltf, .glb or .dxf name writes the object itself\n"
+    "back out: an OBJ or glTF file, or a drawing with its materials list beside\n"
+    "it (DRAWING.mat)\n"
+    "that facetor -b -mDRAWING.mat converts back into the same object. -q is for\n"
+    "an object converted with -q (its Y not negated).\n";
 
 namespace {
 
@@ -66,9 +68,22 @@ std::string materialsNameFor(const std::string& drawingName) {
     return drawingName.substr(0, drawingName.size() - 4) + ".mat";
 }
 
-std::string drawFile(const std::string& inputName, const std::string& outputName, FileSystem& files) {
+// An object converted with -q has +Y up: turned back to the default
+// conversion's axes (+Y down), the views and exports are as for any other.
+void unnegateY(ObjectFile& object) {
+    for (Point& point : object.points) point.y = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(point.y));
+}
+
+ObjectFile readObject(const std::string& inputName, const std::string& outputName, FileSystem& files, LoadResult& input,
+                      bool negatedY) {
+    ObjectFile object = readFile(inputName, outputName, files, input);
+    if (negatedY) unnegateY(object);
+    return object;
+}
+
+std::string drawFile(const std::string& inputName, const std::string& outputName, FileSystem& files, bool negatedY) {
     LoadResult input;
-    std::string picture = drawPicture(readFile(inputName, outputName, files, input));
+    std::string picture = drawPicture(readObject(inputName, outputName, files, input, negatedY));
     if (input.file.changed()) throw FatalError("'" + inputName + "' changed while it was read");
     return picture;
 }
@@ -88,6 +103,9 @@ ViewerCommand readViewerCommand(const std::vector<std::string>& arguments) {
             size = arguments[++k];
         } else if (argument.rfind("--size=", 0) == 0) {
             size = argument.substr(7);
+        } else if (argument == "-q") {
+            command.negatedY = true;
+            continue;
         } else {
             command.files.push_back(argument);
             continue;
@@ -123,13 +141,16 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
     const std::string& outputName = command.files[1];
     try {
         const auto format = pictureFormatOf(outputName);
-        if (format == PictureFormat::obj || format == PictureFormat::gltf || format == PictureFormat::dxf) {
+        if (format == PictureFormat::obj || format == PictureFormat::gltf || format == PictureFormat::glb ||
+            format == PictureFormat::dxf) {
             LoadResult input;
-            const ObjectFile object = readFile(inputName, outputName, files, input);
+            const ObjectFile object = readObject(inputName, outputName, files, input, command.negatedY);
             if (format == PictureFormat::obj) {
                 writeWhole(files, outputName, objectAsObj(object));
             } else if (format == PictureFormat::gltf) {
                 writeWhole(files, outputName, objectAsGltf(object));
+            } else if (format == PictureFormat::glb) {
+                writeWhole(files, outputName, objectAsGlb(object));
             } else {
                 const DrawingExport drawing = objectAsDrawing(object);
                 writeWhole(files, materialsNameFor(outputName), drawing.materials);
@@ -137,8 +158,8 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
             }
             return 0;
         }
-        std::string picture = drawFile(inputName, outputName, files);
-        if (!format) throw FatalError("cannot tell the kind of picture of '" + outputName + "': name it .svg, .png or .pdf (or .obj, .gltf or .dxf for the object itself)");
+        std::string picture = drawFile(inputName, outputName, files, command.negatedY);
+        if (!format) throw FatalError("cannot tell the kind of picture of '" + outputName + "': name it .svg, .png or .pdf (or .obj, .gltf, .glb or .dxf for the object itself)");
         if (*format != PictureFormat::svg && rasterizer == nullptr) {
             throw FatalError("PNG and PDF pictures are drawn by faceview-raster, which is not installed here");
         }

@@ -25,6 +25,7 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
 struct ViewerCommand {
     std::vector<std::string> files;
     double width = 0;  // --size N: the picture's width; 0: its own
+    bool negatedY = false;  // -q: the object was converted with -q (its +Y up)
     std::string fault;  // what is wrong with the command line, if anything
 };
 ViewerCommand readViewerCommand(const std::vector<std::string>& arguments);

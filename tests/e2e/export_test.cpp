@@ -138,6 +138,28 @@ TEST(ExportGltf, ReadBackItHoldsTheObjectsPointsAndMaterials) {
         return lines;
     };
     EXPECT_EQ(points(readFile(run / "back.inc")), points(readFile(run / "cube.inc")));
+    // The same as GLB: the library reads the same scene from it.
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"cube.inc", "cube.glb"}, run.path()).status, 0);
+    EXPECT_EQ(readFile(run / "cube.glb").substr(0, 4), "glTF");
+    ASSERT_EQ(runProgram(FACETOR_BINARY, {"cube.glb", "glb.inc", "-b", "-oback"}, run.path()).status, 0);
+    EXPECT_EQ(readFile(run / "glb.inc"), readFile(run / "back.inc"));
+}
+
+// An object converted with -q comes back with faceview -q: the drawing
+// converts with -q into the same object again.
+TEST(ExportDrawing, AnObjectConvertedWithQComesBackWithQ) {
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "cube.dxf", run / "cube.dxf");
+    fs::copy_file(kExamples / "cube.mat", run / "cube.mat");
+    ASSERT_EQ(runProgram(FACETOR_BINARY, {"cube.dxf", "A.inc", "-q", "-b", "-mcube.mat", "-oobject"}, run.path()).status, 0);
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"A.inc", "B.dxf", "-q"}, run.path()).status, 0);
+    ASSERT_EQ(runProgram(FACETOR_BINARY, {"B.dxf", "C.inc", "-q", "-b", "-mB.mat", "-oobject"}, run.path()).status, 0);
+    EXPECT_TRUE(matchesWithDigitWildcards(readFile(run / "A.inc"), readFile(run / "C.inc")));
+    // Its pictures are those of the object converted without -q.
+    ASSERT_EQ(runProgram(FACETOR_BINARY, {"cube.dxf", "plain.inc", "-b", "-mcube.mat", "-oobject"}, run.path()).status, 0);
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"A.inc", "q.svg", "-q"}, run.path()).status, 0);
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"plain.inc", "plain.svg"}, run.path()).status, 0);
+    EXPECT_EQ(readFile(run / "q.svg"), readFile(run / "plain.svg"));
 }
 
 }  // namespace

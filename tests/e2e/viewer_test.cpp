@@ -186,7 +186,7 @@ TEST(FaceviewPictures, PngAndPdfByTheNameAndItsSize) {
     const ProgramResult unknown = runProgram(FACEVIEW_BINARY, {"cube.inc", "cube.bmp"}, run.path());
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "faceview: cannot tell the kind of picture of 'cube.bmp': name it .svg, .png or .pdf (or .obj, "
-                           ".gltf or .dxf for the object itself)\n");
+                           ".gltf, .glb or .dxf for the object itself)\n");
     const ProgramResult badSize = runProgram(FACEVIEW_BINARY, {"cube.inc", "cube.png", "--size", "huge"}, run.path());
     EXPECT_EQ(badSize.status, 1);
     EXPECT_EQ(badSize.err.rfind("faceview: --size huge is no width from 16 to 16384\n", 0), 0u) << badSize.err;
