@@ -15,7 +15,6 @@
 #include "runtime/system/isolated_run.h"
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <cmath>
 #include <filesystem>
@@ -360,8 +359,6 @@ ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigne
                     {}};
         case IsolatedResult::Ended::crashed: break;
     }
-    // A child that the system ended for want of memory gets SIGKILL.
-    if (run.signal == SIGKILL) return {std::nullopt, "the mesh library was ended, most likely for want of memory", true, {}};
     std::string why = "the mesh library failed on the file";
     if (run.signal != 0) why += " (signal " + std::to_string(run.signal) + ")";
     return {std::nullopt, why, false, {}};

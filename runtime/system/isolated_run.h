@@ -12,7 +12,8 @@ struct IsolatedResult {
         finished,     // `output` is what the work handed back
         here,         // no child process could be made: the work ran in this one
         crashed,      // ended by `signal` (or an exit without its output)
-        outOfMemory,  // the work ran out of memory (std::bad_alloc)
+        outOfMemory,  // the work ran out of memory (std::bad_alloc, or the
+                      // system ended it with SIGKILL)
         outOfTime,    // still at work after the seconds given, and ended
     };
     Ended ended = Ended::finished;

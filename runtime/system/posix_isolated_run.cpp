@@ -86,6 +86,10 @@ IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned se
     }
     if (outOfTime) {
         result.ended = IsolatedResult::Ended::outOfTime;
+    } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+        // Not this run's doing: the system's, for want of memory.
+        result.ended = IsolatedResult::Ended::outOfMemory;
+        result.signal = SIGKILL;
     } else if (WIFSIGNALED(status)) {
         result.ended = IsolatedResult::Ended::crashed;
         result.signal = WTERMSIG(status);
