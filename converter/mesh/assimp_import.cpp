@@ -12,6 +12,7 @@
 
 #include "converter/mesh/import_record.h"
 #include "runtime/file_names.h"
+#include "runtime/text/plain_text.h"
 #include "runtime/system/isolated_run.h"
 
 #include <algorithm>
@@ -234,8 +235,7 @@ std::optional<std::string> faultBeforeImport(const LoadedFile& file) {
     // line, whatever its name: "ply" in either case.
     std::string_view text(reinterpret_cast<const char*>(file.bytes()), file.size());
     while (!text.empty() && isLineEnd(text.front())) text.remove_prefix(1);
-    const bool ply = text.size() >= 3 && (text[0] == 'p' || text[0] == 'P') && (text[1] == 'l' || text[1] == 'L') &&
-                     (text[2] == 'y' || text[2] == 'Y');
+    const bool ply = text.size() >= 3 && sameFolded(text.substr(0, 3), "PLY");
     if (ply && !hasPlyHeaderEnd(text)) return "the PLY header has no end_header line";
     if (ply) return claimBeyondSize(text, true);
     // The library takes a file for OFF by its first word: OFF, with the
@@ -318,6 +318,17 @@ ImportResult importWith(Assimp::Importer& importer, const std::string& name) {
     return {std::move(imported), {}, false, {}};
 }
 
+// The import itself, in this process.
+ImportResult importHere(const std::string& name, const LoadedFile& input, FileSystem& files) {
+    Assimp::Importer importer;
+    auto* io = new FileSystemIO(files, name, input);
+    importer.SetIOHandler(io);  // the importer owns it
+    ImportResult result = importWith(importer, name);
+    result.refusals = io->refusals();
+    if (!result.scene && io->ranOutOfMemory()) result.outOfMemory = true;
+    return result;
+}
+
 
 }  // namespace
 
@@ -347,6 +358,8 @@ std::vector<std::string> meshFileExtensions() {
 }
 
 ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigned seconds) {
+    // Without a child process the scene needs no record to cross over in.
+    if (!isolatesWork()) return import();
     const IsolatedResult run = runIsolated([&import] { return recordOf(import()); }, seconds);
     switch (run.ended) {
         case IsolatedResult::Ended::finished:
@@ -372,14 +385,5 @@ ImportResult importScene(const std::string& name, const LoadedFile& input, FileS
     return isolatedImport([&] { return importHere(name, input, files); }, seconds);
 }
 
-ImportResult importHere(const std::string& name, const LoadedFile& input, FileSystem& files) {
-    Assimp::Importer importer;
-    auto* io = new FileSystemIO(files, name, input);
-    importer.SetIOHandler(io);  // the importer owns it
-    ImportResult result = importWith(importer, name);
-    result.refusals = io->refusals();
-    if (!result.scene && io->ranOutOfMemory()) result.outOfMemory = true;
-    return result;
-}
 
 }  // namespace facetor::mesh

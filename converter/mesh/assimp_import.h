@@ -56,9 +56,6 @@ std::vector<std::string> meshFileExtensions();
 // import; on Windows and in the page it reads in the run's own process.
 ImportResult importScene(const std::string& name, const LoadedFile& input, FileSystem& files);
 
-// The import itself, in this process.
-ImportResult importHere(const std::string& name, const LoadedFile& input, FileSystem& files);
-
 // `import` run as importScene runs the library's: its result, or why there
 // is none. At most `seconds` of waiting.
 ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigned seconds);

@@ -10,8 +10,8 @@
 namespace facetor::mesh {
 
 // The up axis of a format's scenes as the library hands them over, and
-// whether the format defines it (its specification, or the library's own
-// turn of it) or the axis is only the one its files have most often.
+// whether the format defines it (in its own documents, or by the library's
+// own turn of it) or the axis is only the one its files have most often.
 struct UpConvention {
     Axis axis;
     bool defined;

@@ -27,4 +27,8 @@ struct IsolatedResult {
 // runs in this process.
 IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned seconds);
 
+// Whether runIsolated makes a child process here at all: where it does not,
+// a caller may as well do the work itself, its result kept as it is.
+bool isolatesWork();
+
 }  // namespace facetor

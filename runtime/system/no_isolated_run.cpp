@@ -7,4 +7,6 @@ IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned) {
     return {IsolatedResult::Ended::here, work(), 0};
 }
 
+bool isolatesWork() { return false; }
+
 }  // namespace facetor

@@ -44,6 +44,8 @@ void writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
+bool isolatesWork() { return true; }
+
 IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned seconds) {
     int ends[2];
     // Output still buffered would be written twice, by each process.

@@ -162,45 +162,44 @@ std::string shortestDecimalByHand(float value) {
     while (compareScaled(1, top, f.value, f.exponent) > 0) --top;
     // Digits that read back stay so with a 0 after them: the fewest are
     // found by halving, between 1 and 9 (always enough for a float).
+    const auto digitsOf = [&](int count) { return digitsThatReadBack(f, static_cast<double>(magnitude), top - count + 1); };
     int fewest = 1, most = 9;
-    std::uint64_t found = 0;
+    std::uint64_t found = 0;  // the digits at `most`, where they were worked out
     while (fewest < most) {
         const int middle = (fewest + most) / 2;
-        if (digitsThatReadBack(f, static_cast<double>(magnitude), top - middle + 1) != 0) {
+        if (const std::uint64_t digits = digitsOf(middle); digits != 0) {
             most = middle;
+            found = digits;
         } else {
             fewest = middle + 1;
         }
     }
-    const int k = top - fewest + 1;
-    found = digitsThatReadBack(f, static_cast<double>(magnitude), k);
-    {
-        int exponent = k;
+    if (found == 0) found = digitsOf(most);
+    int exponent = top - most + 1;
+    const auto dropTrailingZeros = [&] {
         while (found % 10 == 0) {
             found /= 10;
             ++exponent;
         }
-        // Where the digits end before the point, the shortest text may be
-        // the whole number written out ("50331648", not "5.033165e+07"),
-        // and then it is the float's own value, the nearest of that length.
-        // (Below a spacing of 1 the digits are the value already.)
-        if (exponent > 0 && f.exponent + 2 > 0) {
-            int length = 1;
-            for (std::uint64_t rest = found; rest >= 10; rest /= 10) ++length;
-            if (length + exponent <= length + (length > 1 ? 1 : 0) + 4) {
-                found = (f.value / 4) << (f.exponent + 2);
-                exponent = 0;
-                while (found % 10 == 0) {
-                    found /= 10;
-                    ++exponent;
-                }
-            }
+    };
+    dropTrailingZeros();
+    // Where the digits end before the point, the shortest text may be the
+    // whole number written out ("50331648", not "5.033165e+07"), and then it
+    // is the float's own value, the nearest of that length. (Below a spacing
+    // of 1 the digits are the value already.)
+    if (exponent > 0 && f.exponent + 2 > 0) {
+        int length = 1;
+        for (std::uint64_t rest = found; rest >= 10; rest /= 10) ++length;
+        if (length + exponent <= length + (length > 1 ? 1 : 0) + 4) {
+            found = (f.value / 4) << (f.exponent + 2);
+            exponent = 0;
+            dropTrailingZeros();
         }
-        append(text, found);
-        text += 'e';
-        if (exponent < 0) text += '-';
-        append(text, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
     }
+    append(text, found);
+    text += 'e';
+    if (exponent < 0) text += '-';
+    append(text, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
     return text;
 }
 
