@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string_view>
 #include <vector>
+
+#include "viewer/shading.h"
 
 namespace facetor::viewer {
 
@@ -100,6 +103,12 @@ std::string quoted(std::string_view text) {
     return json + "\"";
 }
 
+// An sRGB channel as glTF's linear colour factor.
+double linear(std::uint8_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
 void appendBytes(std::string& buffer, const void* data, std::size_t size) {
     buffer.append(static_cast<const char*>(data), size);
 }
@@ -125,6 +134,7 @@ std::string gltfOf(const ObjectFile& object, std::string& buffer, bool inlineBuf
     const std::size_t positionBytes = buffer.size();
     // The index lists of each material: triangles, lines, points.
     std::vector<std::string> materials;
+    std::vector<bool> lit;  // a shaded material: lit by its normal
     std::map<std::string, std::size_t> slotOf;
     std::vector<std::array<std::vector<std::uint32_t>, 3>> lists;
     for (const Surface& surface : object.surfaces) {
@@ -132,6 +142,7 @@ std::string gltfOf(const ObjectFile& object, std::string& buffer, bool inlineBuf
         const auto [known, added] = slotOf.try_emplace(material, materials.size());
         if (added) {
             materials.push_back(material);
+            lit.push_back(surface.kind == SurfaceKind::shaded);
             lists.emplace_back();
         }
         auto& list = lists[known->second];
@@ -145,7 +156,7 @@ std::string gltfOf(const ObjectFile& object, std::string& buffer, bool inlineBuf
         }
     }
     std::string views, accessors, meshes, materialList;
-    std::size_t viewCount = 1, accessorCount = 1;
+    std::size_t viewCount = 1, accessorCount = 1, plainMaterials = 0;
     const auto number = [](double value) {
         char text[32];
         std::snprintf(text, sizeof text, "%.9g", value);
@@ -161,7 +172,16 @@ std::string gltfOf(const ObjectFile& object, std::string& buffer, bool inlineBuf
             meshes += ",";
             materialList += ",";
         }
-        materialList.append("{\"name\":").append(quoted(materials[m])).append("}");
+        // The colours of the pictures: a shaded material lit, every other
+        // one in its own colour whichever way it faces (glTF's unlit
+        // materials); glTF's colours are linear, the pictures' sRGB.
+        const Colour colour = lit[m] ? kShadedColour : materialColour(plainMaterials++);
+        materialList.append("{\"name\":").append(quoted(materials[m])).append(",\"pbrMetallicRoughness\":{");
+        materialList.append("\"baseColorFactor\":[");
+        for (const std::uint8_t part : {colour.red, colour.green, colour.blue}) materialList.append(number(linear(part))).append(",");
+        materialList.append("1],\"metallicFactor\":0,\"roughnessFactor\":1},\"doubleSided\":true");
+        if (!lit[m]) materialList.append(",\"extensions\":{\"KHR_materials_unlit\":{}}");
+        materialList.append("}");
         meshes.append("{\"name\":").append(quoted(materials[m])).append(",\"primitives\":[");
         bool firstPrimitive = true;
         for (std::size_t kind = 0; kind < 3; ++kind) {
@@ -190,6 +210,7 @@ std::string gltfOf(const ObjectFile& object, std::string& buffer, bool inlineBuf
     std::string sceneNodes;
     for (std::size_t m = 0; m < materials.size(); ++m) sceneNodes.append(m > 0 ? "," : "").append(std::to_string(m));
     std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":\"faceview\"},\"scene\":0,";
+    if (std::find(lit.begin(), lit.end(), false) != lit.end()) json.append("\"extensionsUsed\":[\"KHR_materials_unlit\"],");
     json.append("\"scenes\":[{\"name\":").append(quoted(object.name)).append(",\"nodes\":[").append(sceneNodes).append("]}],");
     json.append("\"nodes\":[").append(nodes).append("],\"meshes\":[").append(meshes).append("],");
     json.append("\"materials\":[").append(materialList).append("],");

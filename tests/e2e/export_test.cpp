@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -143,6 +146,37 @@ TEST(ExportGltf, ReadBackItHoldsTheObjectsPointsAndMaterials) {
     EXPECT_EQ(readFile(run / "cube.glb").substr(0, 4), "glTF");
     ASSERT_EQ(runProgram(FACETOR_BINARY, {"cube.glb", "glb.inc", "-b", "-oback"}, run.path()).status, 0);
     EXPECT_EQ(readFile(run / "glb.inc"), readFile(run / "back.inc"));
+}
+
+// The glTF's materials have the pictures' colours: a shaded one lit (the
+// grey of the legend's SHADE row), every other one unlit in the colour its
+// legend row shows.
+TEST(ExportGltf, MaterialsHaveThePicturesColours) {
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "expected" / "house.inc", run / "house.inc");
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"house.inc", "house.gltf"}, run.path()).status, 0);
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"house.inc", "house.svg"}, run.path()).status, 0);
+    const std::string gltf = readFile(run / "house.gltf");
+    const std::string svg = readFile(run / "house.svg");
+    const std::regex material(R"re(\{"name":"([^"]*)","pbrMetallicRoughness":\{"baseColorFactor":\[([^,]+),([^,]+),([^,]+),1\][^}]*\},"doubleSided":true(,"extensions":\{"KHR_materials_unlit":\{\}\})?\})re");
+    std::size_t materials = 0, unlit = 0;
+    for (auto m = std::sregex_iterator(gltf.begin(), gltf.end(), material); m != std::sregex_iterator(); ++m, ++materials) {
+        std::string hex = "#";
+        for (std::size_t k = 2; k <= 4; ++k) {
+            const double c = std::stod((*m)[k].str());
+            const double srgb = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(std::lround(srgb * 255)));
+            hex += digits;
+        }
+        const bool shaded = (*m)[1].str().find("shade") != std::string::npos;
+        EXPECT_EQ((*m)[5].matched, !shaded) << (*m)[0];
+        unlit += (*m)[5].matched;
+        EXPECT_NE(svg.find("fill=\"" + hex + "\" stroke"), std::string::npos) << (*m)[1] << " " << hex;
+    }
+    EXPECT_EQ(materials, 4u) << gltf.substr(0, 2000);
+    EXPECT_EQ(unlit, 2u);
+    EXPECT_NE(gltf.find("\"extensionsUsed\":[\"KHR_materials_unlit\"]"), std::string::npos);
 }
 
 // An object converted with -q comes back with faceview -q: the drawing
