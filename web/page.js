@@ -11,6 +11,7 @@ const page = {
   meshExtensions: [],  // ".obj", ".stl", ...: what the tools read besides drawings and PLG files
   urls: [],
   lastRun: null,    // for tests: {tool, status, out, err, files, seconds (facetor's run)}
+  view: null,       // the 3D view of the object converted last
 };
 
 // Bytes as text, one character a byte, so that the console text keeps its
@@ -62,6 +63,7 @@ function clearResults() {
   page.urls = [];
   document.getElementById("downloads").textContent = "";
   document.getElementById("preview").textContent = "";
+  page.view = null;
 }
 
 function showConsole(runs) {
@@ -112,8 +114,18 @@ function convert() {
   if (object) {
     files[output] = object;
     offerDownload(output, object, "text/plain");
+    // An object converted with -q is drawn upright too.
+    const upright = typedOptions().includes("-q") ? ["-q"] : [];
+    const model = baseName(page.drawing.name) + ".glb";
+    const exported = run("faceview", [output, model, ...upright]);
+    if (exported.status !== 0) runs.push(exported);
+    const glb = exported.status === 0 ? fileOf(model) : null;
+    if (glb) {
+      files[model] = glb;
+      page.view = view3d.create(document.getElementById("preview"), glb);
+    }
     const picture = baseName(page.drawing.name) + ".svg";
-    const drawn = run("faceview", [output, picture]);
+    const drawn = run("faceview", [output, picture, ...upright]);
     if (drawn.status !== 0) runs.push(drawn);
     const svg = drawn.status === 0 ? fileOf(picture) : null;
     if (svg) {
@@ -123,6 +135,7 @@ function convert() {
       image.src = offerDownload(picture, svg, "image/svg+xml");
       document.getElementById("preview").append(image);
     }
+    if (glb) offerDownload(model, glb, "model/gltf-binary");
   }
   showConsole(runs);
   page.lastRun = { ...converted, files };

@@ -138,6 +138,65 @@ function sphereObj() {
   return lines.join("\n") + "\n";
 }
 
+// The 3D view as drawn now, read back in the page.
+const snapshotOf = (page) => page.evaluate(() => page.view && page.view.snapshot());
+
+// Cells of two snapshots' grids whose colours differ, as a share.
+const changed = (a, b) => a.grid.filter((colour, k) => colour !== b.grid[k]).length / a.grid.length;
+
+// The 3D view of the cube, its top and bottom plain (filled as the engine
+// fills them, unlit, in the colours of their legend rows: the top's is the
+// second, #f28e2b, as the bottom comes first in the object) and its sides
+// shaded: the object fills a fair part of the view, the top shows in its
+// colour and the sides in at least two tones of the shaded grey; a `drag`
+// turns it (the picture changes, the object still shows), an arrow key
+// turns it, a `zoom` (the wheel, two fingers) zooms it in.
+async function checkView3d(page, screen, drag, zoom) {
+  const label = `3D view (${screen})`;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "facetor-page-view-"));
+  const materials = path.join(folder, "view.mat");
+  fs.writeFileSync(materials, "TOP 0,0,0,colour,2\nBOTTOM 0,0,0,colour,4\nsides 0,shade,7,colour,1\n");
+  await runInPage(page, "convert", path.join(examples, "cube.dxf"), materials, "");
+  fs.rmSync(folder, { recursive: true });
+  await page.$eval("canvas.view3d", (canvas) => canvas.scrollIntoView({ block: "center" }));
+  const first = await snapshotOf(page);
+  if (!first) return fail(`${label}: no 3D view`);
+  const tones = (shot, [r0, g0, b0]) => Object.entries(shot.colours).filter(([c, n]) => {
+    const [r, g, b] = [1, 3, 5].map((k) => parseInt(c.slice(k, k + 2), 16));
+    return n > 100 && Math.abs(r / r0 - b / b0) < 0.03 && Math.abs(g / g0 - b / b0) < 0.03 && r <= r0 + 2;
+  }).map(([c]) => c);
+  const top = tones(first, [0xf2, 0x8e, 0x2b]);
+  const shaded = tones(first, [0xd8, 0xd2, 0xc4]);
+  const exact = top.some((c) => [1, 3, 5].every((k, i) => Math.abs(parseInt(c.slice(k, k + 2), 16) - [0xf2, 0x8e, 0x2b][i]) <= 2));
+  if (first.object < 0.05) fail(`${label}: the object covers ${(100 * first.object).toFixed(1)} % of it`);
+  else if (top.length !== 1 || !exact) fail(`${label}: the plain top is drawn in ${top.join(" ") || "no colour"}, not #f28e2b`);
+  else if (shaded.length < 2) fail(`${label}: the shaded sides are not lit (${shaded.join(" ")})`);
+  else pass(`${label}: the object drawn (${(100 * first.object).toFixed(1)} % of ${first.width} x ${first.height}), ` +
+            `the plain top in ${top[0]}, the shaded sides in ${shaded.length} tones`);
+  const box = await (await page.$("canvas.view3d")).boundingBox();
+  await drag(box);
+  const turned = await snapshotOf(page);
+  if (changed(first, turned) < 0.05 || turned.object < 0.05) {
+    fail(`${label}: dragged, ${(100 * changed(first, turned)).toFixed(1)} % changed, the object covers ` +
+         `${(100 * turned.object).toFixed(1)} %`);
+  } else {
+    pass(`${label}: a drag turns the object (${(100 * changed(first, turned)).toFixed(0)} % of the picture changed, ` +
+         `the object still covers ${(100 * turned.object).toFixed(1)} %)`);
+  }
+  await page.focus("canvas.view3d");
+  await page.keyboard.press("ArrowLeft");
+  const keyed = await snapshotOf(page);
+  if (changed(turned, keyed) < 0.02) fail(`${label}: the arrow key did not turn it`);
+  else pass(`${label}: the arrow key turns it`);
+  await zoom(box);
+  const zoomed = await snapshotOf(page);
+  if (!(zoomed.object > keyed.object * 1.2)) {
+    fail(`${label}: not zoomed in (${(100 * keyed.object).toFixed(1)} % to ${(100 * zoomed.object).toFixed(1)} %)`);
+  } else {
+    pass(`${label}: zoomed in (${(100 * keyed.object).toFixed(1)} % to ${(100 * zoomed.object).toFixed(1)} %)`);
+  }
+}
+
 async function main() {
   const server = await serve(pageFolder);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -259,11 +318,40 @@ async function main() {
   if (drawn > 0.01) pass(`preview drawn (${(100 * drawn).toFixed(1)} % of its pixels)`);
   else fail(`the preview is blank (${(100 * drawn).toFixed(2)} % drawn)`);
 
+  // The 3D view: each material in its colour, turned by a
+  // drag, the keyboard and (below) a finger, zoomed by the wheel.
+  await checkView3d(page, "desktop", async (box) => {
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    for (let k = 1; k <= 10; k += 1) await page.mouse.move(box.x + box.width / 2 + 15 * k, box.y + box.height / 2 + 4 * k);
+    await page.mouse.up();
+  }, async (box) => {
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel({ deltaY: -150 });
+  });
+
   // A phone-sized screen: nothing wider than the screen.
   await page.setViewport({ width: 390, height: 844 });
   const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
   if (overflow > 0) fail(`on a phone-sized screen the page is ${overflow} px too wide`);
   else pass("fits a phone-sized screen");
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  await checkView3d(page, "phone", async (box) => {
+    await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+    for (let k = 1; k <= 10; k += 1) await page.touchscreen.touchMove(box.x + box.width / 2 - 10 * k, box.y + box.height / 2);
+    await page.touchscreen.touchEnd();
+  }, async (box) => {
+    // Two fingers moved apart.
+    const session = await page.target().createCDPSession();
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    const fingers = (apart) => [{ x: x - apart, y, id: 0 }, { x: x + apart, y, id: 1 }];
+    await session.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(20) });
+    for (let k = 1; k <= 10; k += 1) {
+      await session.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(20 + 4 * k) });
+    }
+    await session.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await session.detach();
+  });
 
   // The largest model of the benchmarks, timed (reported, not asserted).
   const torus = path.join(os.tmpdir(), "facetor-page-torus.dxf");
@@ -301,7 +389,8 @@ async function main() {
   });
   if (offline) {
     const got = await runInPage(offline, "convert", path.join(examples, "cube.dxf"), null, "");
-    if (got.status === 0 && local.length === 0) pass("works from file://");
+    const shot = await snapshotOf(offline);
+    if (got.status === 0 && local.length === 0 && shot && shot.object > 0.05) pass("works from file://, the 3D view too");
     else fail("from file://: " + (local.join("; ") || got.out));
   } else {
     fail("from file://: " + local.join("; "));
