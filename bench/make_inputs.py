@@ -7,6 +7,11 @@
   model-1mb.dxf, model-10mb.dxf, model-100mb.dxf
                   the model inside other entities (half before it, half after)
   strip-100mb.dxf 100 MB of entities, about a third of them 3DFACEs
+  plan-100mb.dxf  the model inside 100 MB of a plan's entities: LINE, CIRCLE,
+                  ARC, TEXT, SOLID, POINT and 2D POLYLINEs (about 65,000
+                  polylines with 360,000 VERTEX records), as contour maps and
+                  floor plans are
+  plan-1gb.dxf    the same, 1 GB (only with --big: make_inputs.py --big FOLDER)
   torus.dxf       a closed torus of 1,000 quadrilateral 3DFACEs on 1,000 points
                   (normals in every direction: the ordering's usual work)
   torus.obj       the same torus as an OBJ file
@@ -146,6 +151,51 @@ def filler(rng, size):
     return "".join(parts)
 
 
+def plan_filler(rng, size):
+    """A plan's entities: lines, circles, arcs, texts, solids, points and 2D
+    polylines (flags 0 or 1: open or closed, never a mesh)."""
+    parts = []
+    total = 0
+    while total < size:
+        kind = rng.randrange(100)
+        layer = "PLAN_%d" % rng.randrange(60)
+        x, y = rng.uniform(-5000, 5000), rng.uniform(-5000, 5000)
+        if kind < 45:
+            text = group(0, "LINE") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
+                + group(11, "%.6f" % (x + rng.uniform(-9, 9))) + group(21, "%.6f" % (y + rng.uniform(-9, 9))) \
+                + group(31, "0.0")
+        elif kind < 55:
+            text = group(0, "CIRCLE") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) \
+                + group(30, "0.0") + group(40, "%.6f" % rng.uniform(1, 50))
+        elif kind < 65:
+            text = group(0, "ARC") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
+                + group(40, "%.6f" % rng.uniform(1, 50)) + group(50, "%.1f" % rng.uniform(0, 180)) \
+                + group(51, "%.1f" % rng.uniform(180, 360))
+        elif kind < 75:
+            text = group(0, "TEXT") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
+                + group(40, "2.5") + group(1, "Room %d" % rng.randrange(10000))
+        elif kind < 80:
+            text = group(0, "SOLID") + group(8, layer)
+            for k in range(4):
+                text += group(10 + k, "%.6f" % (x + (k % 2))) + group(20 + k, "%.6f" % (y + k // 2)) + group(30 + k, "0.0")
+        elif kind < 89:
+            text = group(0, "POINT") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0")
+        else:
+            elevation = "%.1f" % rng.choice((0, 0, 5, 10, 15, 20))
+            text = group(0, "POLYLINE") + group(8, layer) + group(66, 1) + group(10, "0.0") + group(20, "0.0") \
+                + group(30, elevation) + group(70, rng.choice((0, 1)))
+            for _ in range(rng.randrange(2, 10)):
+                x, y = x + rng.uniform(-20, 20), y + rng.uniform(-20, 20)
+                text += group(0, "VERTEX") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) \
+                    + group(30, elevation)
+                if rng.randrange(4) == 0:
+                    text += group(42, "%.6f" % rng.uniform(-1, 1))
+            text += group(0, "SEQEND") + group(8, layer)
+        parts.append(text)
+        total += len(text)
+    return "".join(parts)
+
+
 def drawing(entities):
     return group(0, "SECTION") + group(2, "ENTITIES") + entities + group(0, "ENDSEC") + group(0, "EOF")
 
@@ -155,8 +205,24 @@ def write(folder, name, text):
         out.write(text)
 
 
-def main(folder):
+def write_plan(folder, name, size, rng, model):
+    """The model inside a plan of `size` bytes, half before it, half after,
+    written a piece at a time (the 1 GB plan is not held in memory)."""
+    with open(os.path.join(folder, name), "w", newline="") as out:
+        out.write(group(0, "SECTION") + group(2, "ENTITIES"))
+        for half in (0, 1):
+            for _ in range(size // 2 // 10_000_000 or 1):
+                out.write(plan_filler(rng, min(size // 2, 10_000_000)))
+            if half == 0:
+                out.write(model)
+        out.write(group(0, "ENDSEC") + group(0, "EOF"))
+
+
+def main(folder, big=False):
     os.makedirs(folder, exist_ok=True)
+    if big:
+        write_plan(folder, "plan-1gb.dxf", 1_000_000_000, random.Random(1995), model_entities())
+        return
     rng = random.Random(1994)
     model = model_entities()
     write(folder, "model.dxf", drawing(model))
@@ -176,7 +242,9 @@ def main(folder):
         parts.append(chunk)
         total += len(chunk)
     write(folder, "strip-100mb.dxf", drawing("".join(parts)))
+    write_plan(folder, "plan-100mb.dxf", 100_000_000, random.Random(1995), model)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "bench-inputs")
+    arguments = [a for a in sys.argv[1:] if a != "--big"]
+    main(arguments[0] if arguments else "bench-inputs", big="--big" in sys.argv[1:])

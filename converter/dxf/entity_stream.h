@@ -10,6 +10,7 @@
 
 #include "converter/dxf/drawing_pairs.h"
 #include "runtime/text/group_zero_index.h"
+#include "runtime/text/plain_text.h"
 
 namespace facetor {
 
@@ -67,6 +68,32 @@ public:
     }
     bool next(Entity& entity) {
         return next(entity, [](const Entity&) { return true; });
+    }
+    // Where the entity that `next` gives next is the first of a run of the
+    // index's run word, passes the run without reading it, so that `next`
+    // gives the entity after it; gives whether it did.
+    bool passRun() {
+        if (index_ == nullptr || !pending_ || pending_->code != 0 || index_->runWord().empty() ||
+            !sameFolded(pending_->trimmed(), index_->runWord())) {
+            return false;
+        }
+        const auto end = index_->runEndAfter(pending_->offset);
+        if (!end) {
+            pending_.reset();
+            return true;
+        }
+        pairs_.moveTo(*end);
+        pending_ = pairs_.next();
+        ++pairsRead_;
+        return true;
+    }
+    // Where the entity after the run that passRun would pass starts (the
+    // next entity where no run begins next), without moving; none where
+    // the pairs end first. Only with an index.
+    std::optional<std::size_t> startAfterRun() const {
+        if (!pending_) return std::nullopt;
+        if (pending_->code != 0 || !sameFolded(pending_->trimmed(), index_->runWord())) return pending_->offset;
+        return index_->runEndAfter(pending_->offset);
     }
     // Where the entity that `next` gives next starts.
     std::size_t nextStart() const { return pending_ ? pending_->offset : pairs_.position(); }

@@ -88,12 +88,22 @@ struct Block {
 // block's insert placed it, the insert's.
 using InheritedLayer = std::optional<std::string_view>;
 
+// A mesh, polyline or insert of the model space, read after the walk; a
+// polyline that is no mesh (`plain`) by what the walk found of it.
+struct Later {
+    explicit Later(std::size_t at) : offset(at) {}
+    std::size_t offset;
+    bool plain = false;
+    std::string_view layer;            // a plain polyline's layer name
+    std::optional<std::size_t> after;  // where the entity after its vertices starts
+};
+
 class ModelSpaceReader {
 public:
     explicit ModelSpaceReader(Reading& reading) : reading_(reading), model_(reading.model), text_(reading.input) {}
 
     void read() {
-        std::vector<std::size_t> meshesAndInserts;  // of the model space, for the second pass
+        std::vector<Later> meshesAndInserts;  // of the model space, for the second pass
         std::vector<std::size_t> waiting;           // inserts met before their block's definition
         enum class Section { none, entities, blocks, other } section = Section::none;
         bool insideBlock = false;
@@ -108,7 +118,10 @@ public:
         const Parallelism parallelism = parallelismFor(text_.size(), std::size_t{256} << 10);
         if (!isBinaryDrawing(text_) && text_.size() >= (std::size_t{1} << 20) &&
             chunkCount(text_.size(), parallelism) >= 2) {
-            index.emplace(text_, [](std::string_view name) { return roleOf(entityKind(name)).indexed; }, parallelism);
+            // The runs of VERTEX records too: a polyline that is not read
+            // is passed to the entity after its vertices in one step.
+            index.emplace(text_, [](std::string_view name) { return roleOf(entityKind(name)).indexed; }, parallelism,
+                          "VERTEX");
         }
         Entity entity;
         for (EntityStream stream(text_, 0, index ? &*index : nullptr); stream.next(entity, wanted);) {
@@ -143,9 +156,19 @@ public:
             if (entity.kind == EntityKind::face) {
                 drawFace(entity, nullptr, std::nullopt);
             } else if (entity.kind == EntityKind::polyline || entity.kind == EntityKind::mesh) {
-                meshesAndInserts.push_back(entity.offset);
+                meshesAndInserts.emplace_back(entity.offset);
+                // A polyline that is no mesh only names its layer and ends
+                // where its vertices do: both known here, where the index
+                // finds that end (a large drawing's plans and contours
+                // hold tens of thousands of them).
+                if (index && entity.kind == EntityKind::polyline && !isMeshPolyline(flagsOf(entity))) {
+                    Later& polyline = meshesAndInserts.back();
+                    polyline.plain = true;
+                    polyline.layer = layerNameOf(entity, std::nullopt);
+                    polyline.after = stream.startAfterRun();
+                }
             } else if (entity.kind == EntityKind::insert) {
-                meshesAndInserts.push_back(entity.offset);
+                meshesAndInserts.emplace_back(entity.offset);
                 // Placed at once where every block it reaches is defined by
                 // now; otherwise once the whole drawing has been walked.
                 if (const Block* block = findBlock(entity); block != nullptr && isPlaceable(*block)) {
@@ -163,9 +186,15 @@ public:
             drawInsert(entity, Pass::faces, nullptr, std::nullopt, 0);
         }
         std::size_t readUpTo = 0;  // a POLYLINE among another's vertices is not one
-        for (const std::size_t start : meshesAndInserts) {
+        for (const Later& later : meshesAndInserts) {
+            const std::size_t start = later.offset;
             if (start < readUpTo) continue;
-            EntityStream stream(text_, start);
+            if (later.plain) {
+                model_.findOrAddLayerNamed(later.layer);
+                readUpTo = later.after.value_or(text_.size());
+                continue;
+            }
+            EntityStream stream(text_, start, index ? &*index : nullptr);
             stream.next(entity);
             if (entity.kind == EntityKind::polyline) {
                 readUpTo = drawPolyline(stream, entity, nullptr, std::nullopt) ? entity.offset : text_.size();
@@ -301,6 +330,10 @@ private:
         model_.addSurface(SurfaceRule::meshRing, layer, ring, true);
     }
 
+    // Whether a POLYLINE's flags make it a polyface or polygon mesh; every
+    // other polyline is passed over with its vertices.
+    static bool isMeshPolyline(std::int32_t flags) { return (flags & (64 | 16)) != 0; }
+
     // Reads a POLYLINE and the VERTEX records after it from `stream`; on
     // return `entity` holds the entity after them, if there is one.
     bool drawPolyline(EntityStream& stream, Entity& entity, const Placement* placement, InheritedLayer inherited) {
@@ -308,7 +341,7 @@ private:
         const std::int32_t flags = flagsOf(entity);
         const bool polyface = (flags & 64) != 0;
         const bool polygonMesh = !polyface && (flags & 16) != 0;
-        const bool read = !reading_.skipsLayer(layer) && (polyface || polygonMesh);
+        const bool read = !reading_.skipsLayer(layer) && isMeshPolyline(flags);
         const std::int64_t rows = countOf(entity, 71, 0), columns = countOf(entity, 72, 0);
         const std::int64_t smoothRows = countOf(entity, 73, 0), smoothColumns = countOf(entity, 74, 0);
         const bool smoothed = (flags & 4) != 0;
@@ -318,6 +351,7 @@ private:
         std::vector<Entity> faces;
         std::vector<std::array<DrawingPair, 3>> grid, surfaceGrid;  // polygon mesh vertices
         bool more = false;
+        if (!read) stream.passRun();
         while ((more = stream.next(entity))) {
             if (entity.kind != EntityKind::vertex) break;
             if (!read) continue;

@@ -68,27 +68,51 @@ std::size_t firstCodeLine(const unsigned char* bytes, std::size_t from, std::siz
     return std::min(line, to);
 }
 
-// One chunk's kept pairs, and whether the pairs end in it.
+// One chunk's kept pairs and run ends, and whether the pairs end in it.
 struct ChunkPairs {
     std::vector<std::size_t> starts;
+    std::vector<std::size_t> runEnds;
     bool pairsEnd = false;
+};
+
+// What one chunk's walk keeps of each group-0 pair it meets, in order.
+class GroupZeroSink {
+public:
+    GroupZeroSink(const std::function<bool(std::string_view)>& keep, std::string_view runWord, ChunkPairs& found)
+        : keep_(keep), runWord_(runWord), found_(found) {}
+
+    void take(std::size_t start, std::string_view value) {
+        if (keep_(value)) found_.starts.push_back(start);
+        if (runWord_.empty()) return;
+        const bool inRun = sameFolded(value, runWord_);
+        // The chunk's first pair may follow a run in the chunk before.
+        if (!inRun && (afterRun_ || first_)) found_.runEnds.push_back(start);
+        afterRun_ = inRun;
+        first_ = false;
+    }
+    void end() { found_.pairsEnd = true; }
+
+private:
+    const std::function<bool(std::string_view)>& keep_;
+    std::string_view runWord_;
+    ChunkPairs& found_;
+    bool afterRun_ = false, first_ = true;
 };
 
 // The pairs from `from` (a code line's start), by the reader itself, until
 // one starts at or after `to` or they end.
-void readKeptPairs(const ScanText& text, std::size_t from, std::size_t to,
-                   const std::function<bool(std::string_view)>& keep, ChunkPairs& found) {
+void readKeptPairs(const ScanText& text, std::size_t from, std::size_t to, GroupZeroSink& sink) {
     GroupPairReader reader(text, from);
     std::uint64_t passed = 0;
     while (true) {
         std::size_t start = 0;
         const auto pair = reader.nextOfGroupZero(start, passed);
         if (!pair) {
-            found.pairsEnd = start < to;
+            if (start < to) sink.end();
             return;
         }
         if (start >= to) return;
-        if (keep(trimmedValue(text, *pair))) found.starts.push_back(start);
+        sink.take(start, trimmedValue(text, *pair));
     }
 }
 
@@ -167,8 +191,7 @@ unsigned firstOf(std::uint64_t bits) { return static_cast<unsigned>(__builtin_ct
 // their code lines are what drawings hold (blanks, then one to nine
 // digits); a code line of any other form, a pair longer than a window, and
 // the end of the text are read by the reader itself.
-void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to,
-                   const std::function<bool(std::string_view)>& keep, ChunkPairs& found) {
+void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to, GroupZeroSink& sink) {
     if (from >= to) return;
     std::size_t at = from;  // where a pair starts
 #if defined(__SSE2__)
@@ -195,7 +218,7 @@ void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to,
             if ((digits & bits.nonzeroDigits) == 0) {  // group 0
                 const std::size_t valueBegin = at + codeEnd + 1;
                 const std::size_t valueStop = at + firstOf(bits.lineEnds & bitsFrom(codeEnd + 1));
-                if (keep(trimBlanks(text.slice(valueBegin, valueStop)))) found.starts.push_back(at + pair);
+                sink.take(at + pair, trimBlanks(text.slice(valueBegin, valueStop)));
             }
             pair = valueEnd + 1;
         }
@@ -207,20 +230,21 @@ void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to,
         GroupPairReader reader(text, at);
         const auto read = reader.next();
         if (!read) {
-            found.pairsEnd = true;
+            sink.end();
             return;
         }
-        if (read->code == 0 && keep(trimmedValue(text, *read))) found.starts.push_back(at);
+        if (read->code == 0) sink.take(at, trimmedValue(text, *read));
         at = reader.position();
     }
 #endif
-    if (at < to) readKeptPairs(text, at, to, keep, found);
+    if (at < to) readKeptPairs(text, at, to, sink);
 }
 
 }  // namespace
 
 GroupZeroIndex::GroupZeroIndex(const ScanText& text, const std::function<bool(std::string_view)>& keep,
-                               const Parallelism& parallelism) {
+                               const Parallelism& parallelism, std::string_view runWord)
+    : runWord_(runWord) {
     const std::size_t size = text.size();
     const unsigned char* bytes = text.bytes();
     const std::size_t chunks = chunkCount(size, parallelism);
@@ -235,12 +259,20 @@ GroupZeroIndex::GroupZeroIndex(const ScanText& text, const std::function<bool(st
         std::size_t before = 0;
         for (std::size_t j = 0; j < k; ++j) before += lineEnds[j];
         const Chunk part = chunkOf(size, chunks, k);
-        findKeptPairs(text, firstCodeLine(bytes, part.begin, part.end, size, before), part.end, keep, found[k]);
+        GroupZeroSink sink(keep, runWord, found[k]);
+        findKeptPairs(text, firstCodeLine(bytes, part.begin, part.end, size, before), part.end, sink);
     });
     for (const ChunkPairs& chunk : found) {
         starts_.insert(starts_.end(), chunk.starts.begin(), chunk.starts.end());
+        runEnds_.insert(runEnds_.end(), chunk.runEnds.begin(), chunk.runEnds.end());
         if (chunk.pairsEnd) break;
     }
+}
+
+std::optional<std::size_t> GroupZeroIndex::runEndAfter(std::size_t from) const {
+    const auto next = std::upper_bound(runEnds_.begin(), runEnds_.end(), from);
+    if (next == runEnds_.end()) return std::nullopt;
+    return *next;
 }
 
 std::optional<std::size_t> GroupZeroIndex::nextFrom(std::size_t from) const {

@@ -87,5 +87,44 @@ TEST(LargeDrawings, ConvertAsTheirEntitiesAlone) {
     }
 }
 
+// A polyline that is no mesh (2D, closed, 3D), with `vertices` VERTEX
+// records on a layer of its own.
+std::string plainPolyline(int k, int vertices) {
+    static const char* const flags[] = {"0", "1", "8", "9"};
+    const std::string layer = "PLAN_" + std::to_string(k % 7);
+    std::string text = pair(0, "POLYLINE") + pair(8, layer) + pair(66, "1") + pair(10, "0") + pair(20, "0") +
+                       pair(30, "0") + pair(70, flags[k % 4]);
+    for (int v = 0; v < vertices; ++v) {
+        text += pair(0, "VERTEX") + pair(8, layer) + pair(10, std::to_string(k + v) + ".5") + pair(20, "2.25") +
+                pair(30, "0");
+    }
+    return text + pair(0, "SEQEND") + pair(8, layer);
+}
+
+// A plan: faces and meshes among lines and 2D and 3D polylines of up to 300
+// vertices, about 1.5 MB, the last polyline the drawing's last entity. The
+// reading pair by pair passes the polylines' vertices by the group-0 index
+// of a large drawing, and reads them as the default reading does: the two
+// give the same console text and object, with no warning that they differ.
+TEST(LargeDrawings, PlansReadAlikeBothWays) {
+    std::string text = pair(0, "SECTION") + pair(2, "ENTITIES");
+    for (int k = 0; text.size() < 1500000; ++k) {
+        text += k % 50 == 7 ? face(k) : k % 97 == 11 ? mesh(k) : k % 3 == 0 ? plainPolyline(k, (k * 37) % 300) : lines(1);
+    }
+    text += plainPolyline(8, 2) + pair(0, "ENDSEC") + pair(0, "EOF");
+    TemporaryDirectory run;
+    writeFile(run / "plan.dxf", text);
+    const ProgramResult byDefault = runProgram(FACETOR_BINARY, {"plan.dxf", "OUT.INC"}, run.path());
+    const std::string defaultObject = readFile(run / "OUT.INC");
+    const ProgramResult byPairs = runProgram(FACETOR_BINARY, {"plan.dxf", "OUT.INC", "-g"}, run.path());
+    ASSERT_EQ(byDefault.status, 0) << byDefault.out << byDefault.err;
+    ASSERT_EQ(byPairs.status, 0) << byPairs.out << byPairs.err;
+    EXPECT_EQ(byDefault.err, "");
+    EXPECT_EQ(byPairs.err, "");
+    EXPECT_EQ(byPairs.out, byDefault.out);
+    EXPECT_NE(byDefault.out.find("\r\nPLAN_6\r\n"), std::string::npos) << byDefault.out;
+    EXPECT_TRUE(matchesWithDigitWildcards(readFile(run / "OUT.INC"), defaultObject));
+}
+
 }  // namespace
 }  // namespace facetor::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,27 +16,42 @@ namespace {
 
 bool isFaceOrSection(std::string_view name) { return sameFolded(name, "3DFACE") || sameFolded(name, "SECTION"); }
 
-// The kept group-0 pairs as one reader finds them from the start.
-std::vector<std::size_t> readInTurn(const ScanText& text) {
+// The kept group-0 pairs as one reader finds them from the start, and
+// for each VERTEX pair where its run of VERTEX pairs ends.
+struct InTurn {
     std::vector<std::size_t> starts;
+    std::vector<std::pair<std::size_t, std::optional<std::size_t>>> runEnds;
+};
+InTurn readInTurn(const ScanText& text) {
+    InTurn found;
     GroupPairReader reader(text);
     std::uint64_t passed = 0;
     std::size_t start = 0;
+    std::vector<std::size_t> inRun;  // VERTEX pairs whose run has not ended
     while (const auto pair = reader.nextOfGroupZero(start, passed)) {
-        if (isFaceOrSection(trimmedValue(text, *pair))) starts.push_back(start);
+        const std::string_view value = trimmedValue(text, *pair);
+        if (isFaceOrSection(value)) found.starts.push_back(start);
+        if (sameFolded(value, "VERTEX")) {
+            inRun.push_back(start);
+            continue;
+        }
+        for (const std::size_t vertex : inRun) found.runEnds.emplace_back(vertex, start);
+        inRun.clear();
     }
-    return starts;
+    for (const std::size_t vertex : inRun) found.runEnds.emplace_back(vertex, std::nullopt);
+    return found;
 }
 
 // Lines of codes and values, good and bad, with every kind of line end,
 // split among threads a few bytes to a chunk: the same pairs as reading
-// them in turn, where the pairs end included.
+// them in turn, where the pairs end included; and where each run of VERTEX
+// pairs ends.
 TEST(GroupZeroIndex, AgreesWithReadingInTurn) {
     std::mt19937 random(2026);
     const char* const codes[] = {"  0", "0", "000", "-0", " 10", "8", "  0 ", "\t0", "1 0", "", "  ", "x", "-",
                                  "1234567890", "000000000", "0000000000", "100", " 999999999"};
-    const char* const values[] = {"3DFACE", " 3dface ", "SECTION", "LINE", "0", "  0", "", "3DFACEX",
-                                  "a value longer than the sixty-four bytes that the walk looks at at once"};
+    const char* const values[] = {"3DFACE", " 3dface ", "SECTION", "LINE", "0", "  0", "", "3DFACEX", "VERTEX",
+                                  " vertex", "VERTEX", "a value longer than the sixty-four bytes that the walk looks at at once"};
     const char* const ends[] = {"\n", "\r\n", "\r", "\r\r\n", "\n\r"};
     const auto pick = [&random](const auto& list) { return list[random() % std::size(list)]; };
     for (int round = 0; round < 4000; ++round) {
@@ -51,8 +67,12 @@ TEST(GroupZeroIndex, AgreesWithReadingInTurn) {
         if (random() % 4 == 0) text += "  0";  // a last code line without its value
         const ScanText scan(text);
         const Parallelism parallelism{1 + static_cast<unsigned>(random() % 6), 1 + random() % 9};
-        const GroupZeroIndex index(scan, isFaceOrSection, parallelism);
-        ASSERT_EQ(index.starts(), readInTurn(scan)) << "round " << round << " in:\n" << text;
+        const GroupZeroIndex index(scan, isFaceOrSection, parallelism, "VERTEX");
+        const InTurn inTurn = readInTurn(scan);
+        ASSERT_EQ(index.starts(), inTurn.starts) << "round " << round << " in:\n" << text;
+        for (const auto& [vertex, end] : inTurn.runEnds) {
+            ASSERT_EQ(index.runEndAfter(vertex), end) << "round " << round << ", VERTEX at " << vertex << " in:\n" << text;
+        }
     }
 }
 
