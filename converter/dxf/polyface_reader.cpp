@@ -6,12 +6,17 @@
 // records. A vertex number 0 means no vertex and closes the face.
 #include "converter/dxf/polyface_reader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "converter/model/messages.h"
 #include "converter/dxf/dxf_scan.h"
 #include "runtime/fatal_error.h"
+#include "runtime/system/chunk_threads.h"
 
 namespace facetor {
 
@@ -122,14 +127,85 @@ private:
     std::vector<std::uint32_t> polygon_;  // the corners of the face at hand
 };
 
+// What the pass needs of an indexed POLYLINE that is no mesh, found for
+// all of them at once, a share of them to a thread: a large drawing's plans
+// and contours hold tens of thousands of 2D polylines, which the pass only
+// passes over, entering their layers.
+// Eight bytes a POLYLINE, as its entry in the index.
+struct PlainPolyline {
+    std::uint32_t layerName = 0;  // where its layer name starts, after the POLYLINE
+    bool plain = false;           // its "8" and "70" lie before the next POLYLINE, and its flags are not 64
+    bool repeatsLayer = false;    // an earlier POLYLINE of its share names the same layer
+    bool firstOfShare = false;
+};
+
+std::vector<PlainPolyline> findPlainPolylines(const ScanText& text, const std::vector<std::size_t>& polylines) {
+    std::vector<PlainPolyline> found(polylines.size());
+    const Parallelism parallelism = parallelismFor(text.size());
+    const std::size_t shares = std::max<std::size_t>(1, std::min<std::size_t>(parallelism.threads, polylines.size() / 1024));
+    runChunks(shares, [&](std::size_t share) {
+        const Chunk part = chunkOf(polylines.size(), shares, share);
+        std::unordered_set<std::string_view> layers;
+        for (std::size_t k = part.begin; k < part.end; ++k) {
+            // Each search stops at the next POLYLINE: what lies beyond it is
+            // found by the pass itself.
+            const std::size_t next = k + 1 < polylines.size() ? polylines[k + 1] : text.size();
+            PlainPolyline& polyline = found[k];
+            polyline.firstOfShare = k == part.begin;
+            const auto layerCode = findKeyword(text, "8", polylines[k], next);
+            if (!layerCode) continue;
+            const std::size_t layerName = skipToken(text, *layerCode);
+            if (layerName - polylines[k] > UINT32_MAX) continue;
+            polyline.layerName = static_cast<std::uint32_t>(layerName - polylines[k]);
+            const auto flags = findKeyword(text, "70", skipToken(text, layerName), next);
+            if (!flags || parseShortInteger(text, skipToken(text, *flags)) == 64) continue;
+            polyline.plain = true;
+            std::size_t end = layerName;
+            while (text.at(end) >= '0') ++end;
+            polyline.repeatsLayer = !layers.insert(text.slice(layerName, end)).second;
+        }
+    });
+    return found;
+}
+
+// From the plain POLYLINE k on, enters the layers of plain POLYLINEs, each
+// the first one from where the one before left the cursor, as the pass
+// would; leaves the cursor on the last one's layer name.
+void passPlainPolylines(Reading& reading, DxfScanner& scan, const std::vector<std::size_t>& positions,
+                        const std::vector<PlainPolyline>& plain, std::size_t k) {
+    bool unbroken = plain[k].firstOfShare;  // every POLYLINE of the share up to k is entered
+    while (true) {
+        const PlainPolyline& polyline = plain[k];
+        scan.cursor = positions[k] + polyline.layerName;
+        // A name that an earlier POLYLINE of the share entered is known.
+        if (!(unbroken && polyline.repeatsLayer)) reading.model.findOrAddLayer(scan.text, scan.cursor);
+        // The next search finds the next POLYLINE where it lies after the
+        // cursor; what else it finds is left to the search.
+        if (k + 1 >= positions.size() || positions[k + 1] < scan.cursor || !plain[k + 1].plain) return;
+        ++k;
+        unbroken = plain[k].firstOfShare || unbroken;
+    }
+}
+
 }  // namespace
 
 void readPolyfaceMeshes(Reading& reading, const WordIndex* keywords) {
     DxfScanner scan(reading.input, keywords);
     const ScanText& text = scan.text;
+    const WordIndex::Matches* indexed = keywords != nullptr ? keywords->matchesOf("POLYLINE") : nullptr;
+    const std::vector<PlainPolyline> plain =
+        indexed != nullptr ? findPlainPolylines(text, indexed->positions) : std::vector<PlainPolyline>();
     while (true) {
         const auto entity = scan.find("POLYLINE", scan.cursor);
         if (!entity) return;
+        if (!plain.empty()) {
+            const auto at = std::lower_bound(indexed->positions.begin(), indexed->positions.end(), *entity);
+            const auto k = static_cast<std::size_t>(at - indexed->positions.begin());
+            if (at != indexed->positions.end() && *at == *entity && plain[k].plain) {
+                passPlainPolylines(reading, scan, indexed->positions, plain, k);
+                continue;
+            }
+        }
         const auto layerCode = scan.find("8", *entity);
         if (!layerCode) return;
         scan.cursor = skipToken(text, *layerCode);

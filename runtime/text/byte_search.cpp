@@ -92,6 +92,30 @@ std::size_t findBytePair(const unsigned char* bytes, std::size_t from, std::size
     return end;
 }
 
+std::size_t findLetterPair(const unsigned char* bytes, std::size_t from, std::size_t end, unsigned char first,
+                           unsigned char second) {
+    // A letter of either case with 0x20 set is its lower case, and no other
+    // byte is.
+    const auto lower = [](unsigned char c) { return static_cast<unsigned char>(c | 0x20); };
+    const unsigned char lowerFirst = lower(first), lowerSecond = lower(second);
+    std::size_t position = from;
+#if defined(__SSE2__)
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i wantFirst = _mm_set1_epi8(static_cast<char>(lowerFirst));
+    const __m128i wantSecond = _mm_set1_epi8(static_cast<char>(lowerSecond));
+    const auto pairs = [&](std::size_t at) {
+        const __m128i here = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), caseBit);
+        const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1)), caseBit);
+        return _mm_and_si128(_mm_cmpeq_epi8(here, wantFirst), _mm_cmpeq_epi8(next, wantSecond));
+    };
+    if (const std::size_t found = firstMarked(position, end, pairs); found < end) return found;
+#endif
+    for (; position < end; ++position) {
+        if (lower(bytes[position]) == lowerFirst && lower(bytes[position + 1]) == lowerSecond) return position;
+    }
+    return end;
+}
+
 std::size_t findWordCandidate(const unsigned char* bytes, std::size_t from, std::size_t end, std::string_view word) {
     if (from >= end) return end;
     const auto isLetter = [](char c) {
@@ -100,6 +124,9 @@ std::size_t findWordCandidate(const unsigned char* bytes, std::size_t from, std:
     };
     std::size_t letter = 0;
     while (letter < word.size() && !isLetter(word[letter])) ++letter;
+    if (letter == 0 && word.size() > 1 && isLetter(word[1])) {
+        return findLetterPair(bytes, from, end, static_cast<unsigned char>(word[0]), static_cast<unsigned char>(word[1]));
+    }
     if (letter == 0 || word.size() == 1) {
         const unsigned char upper = foldCase(static_cast<unsigned char>(word[0]));
         return findEitherByte(bytes, from, end, upper, lowerCase(upper));

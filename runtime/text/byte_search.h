@@ -17,12 +17,18 @@ std::size_t findEitherByte(const unsigned char* bytes, std::size_t from, std::si
 std::size_t findBytePair(const unsigned char* bytes, std::size_t from, std::size_t end, unsigned char first,
                          unsigned char second, unsigned char otherSecond);
 
+// The first position p in [from, end) where the letters `first` and then
+// `second` stand, each in either case; `end` when there is none. Reads the
+// byte at `end` too.
+std::size_t findLetterPair(const unsigned char* bytes, std::size_t from, std::size_t end, unsigned char first,
+                           unsigned char second);
+
 // The first position p in [from, end) where `word` can begin, as far as
 // one byte search can tell: a word with a letter after its first byte is
 // looked for by the byte before that letter and the letter in either case;
 // a word without letters (a group code) by its first two bytes; a word that
-// begins with a letter, or has one byte only, by that byte (a letter in
-// either case). `end` when there is none. Reads up to
+// begins with two letters by them, in either case; a word that begins with
+// one letter, or has one byte only, by that byte (a letter in either case). `end` when there is none. Reads up to
 // end + word.size() - 1, which must lie inside the text.
 std::size_t findWordCandidate(const unsigned char* bytes, std::size_t from, std::size_t end, std::string_view word);
 
