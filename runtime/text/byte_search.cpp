@@ -138,4 +138,65 @@ std::size_t findWordCandidate(const unsigned char* bytes, std::size_t from, std:
     return found - pairAt;
 }
 
+CandidateTest candidateTestOf(std::string_view word) {
+    const auto isLetter = [](char c) {
+        const unsigned char folded = foldCase(static_cast<unsigned char>(c));
+        return folded >= 'A' && folded <= 'Z';
+    };
+    // A byte as a test: a letter in either case, any other byte itself.
+    const auto byte = [&isLetter](char c, unsigned char& mask, unsigned char& value) {
+        mask = isLetter(c) ? 0x20 : 0;
+        value = static_cast<unsigned char>(static_cast<unsigned char>(c) | mask);
+    };
+    CandidateTest test;
+    std::size_t letter = 0;
+    while (letter < word.size() && !isLetter(word[letter])) ++letter;
+    if (word.size() == 1 || (letter == 0 && !isLetter(word[1]))) {
+        byte(word[0], test.firstMask, test.first);
+        test.secondMask = test.second = 0xFF;
+        return test;
+    }
+    test.offset = letter == 0 || letter == word.size() ? 0 : letter - 1;
+    byte(word[test.offset], test.firstMask, test.first);
+    byte(word[test.offset + 1], test.secondMask, test.second);
+    return test;
+}
+
+std::size_t findAnyCandidate(const unsigned char* bytes, std::size_t from, std::size_t end,
+                             std::span<const CandidateTest> tests) {
+    std::size_t position = from;
+    if (tests.empty() || tests.size() > 4) return end;
+#if defined(__SSE2__)
+    struct Wide {
+        std::size_t offset;
+        __m128i firstMask, first, secondMask, second;
+    };
+    Wide wide[4];
+    for (std::size_t t = 0; t < tests.size(); ++t) {
+        const CandidateTest& test = tests[t];
+        wide[t] = {test.offset, _mm_set1_epi8(static_cast<char>(test.firstMask)), _mm_set1_epi8(static_cast<char>(test.first)),
+                   _mm_set1_epi8(static_cast<char>(test.secondMask)), _mm_set1_epi8(static_cast<char>(test.second))};
+    }
+    const std::size_t count = tests.size();
+    const auto hits = [&](std::size_t at) {
+        __m128i any = _mm_setzero_si128();
+        for (std::size_t t = 0; t < count; ++t) {
+            const Wide& w = wide[t];
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + w.offset));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + w.offset + 1));
+            any = _mm_or_si128(any, _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(here, w.firstMask), w.first),
+                                                  _mm_cmpeq_epi8(_mm_or_si128(next, w.secondMask), w.second)));
+        }
+        return any;
+    };
+    if (const std::size_t found = firstMarked(position, end, hits); found < end) return found;
+#endif
+    for (; position < end; ++position) {
+        for (const CandidateTest& test : tests) {
+            if (test.at(bytes, position)) return position;
+        }
+    }
+    return end;
+}
+
 }  // namespace facetor

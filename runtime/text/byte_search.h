@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace facetor {
@@ -31,5 +32,25 @@ std::size_t findLetterPair(const unsigned char* bytes, std::size_t from, std::si
 // one letter, or has one byte only, by that byte (a letter in either case). `end` when there is none. Reads up to
 // end + word.size() - 1, which must lie inside the text.
 std::size_t findWordCandidate(const unsigned char* bytes, std::size_t from, std::size_t end, std::string_view word);
+
+// findWordCandidate's rule for one word as one test of two bytes: the
+// word can begin at p where the bytes at p + offset and the one after it,
+// each OR-ed with its mask (0x20 folds a letter's case; 0xFF makes any byte
+// agree), are `first` and `second`.
+struct CandidateTest {
+    std::size_t offset = 0;
+    unsigned char firstMask = 0, first = 0, secondMask = 0, second = 0;
+
+    bool at(const unsigned char* bytes, std::size_t p) const {
+        return (bytes[p + offset] | firstMask) == first && (bytes[p + offset + 1] | secondMask) == second;
+    }
+};
+CandidateTest candidateTestOf(std::string_view word);
+
+// The first position p in [from, end) where any of the tests (at most
+// four) says that its word can begin; `end` when none does. Reads up to
+// end + offset + 1 of each test, which must lie inside the text.
+std::size_t findAnyCandidate(const unsigned char* bytes, std::size_t from, std::size_t end,
+                             std::span<const CandidateTest> tests);
 
 }  // namespace facetor

@@ -2,6 +2,9 @@
 // then put together in order.
 #include "runtime/text/word_index.h"
 
+#include <algorithm>
+#include <span>
+
 #include "runtime/text/byte_search.h"
 #include "runtime/text/text_search.h"
 
@@ -9,15 +12,28 @@ namespace facetor {
 
 namespace {
 
-// The matches of `word` that begin in [from, to), to below its limit, where
-// a candidate's comparison stays inside the text.
-void findMatches(const ScanText& text, std::string_view word, unsigned char followLimit, std::size_t from,
-                 std::size_t to, std::vector<std::size_t>& positions) {
-    for (std::size_t start = from;; ++start) {
-        start = findWordCandidate(text.bytes(), start, to, word);
-        if (start >= to) return;
-        if (matchesWordAt(text, word, start, followLimit)) positions.push_back(start);
+// The matches of each word that begin in [from, to), below the word's
+// limit, in one pass over the chunk for all of them: by the candidates of
+// all words at once up to where their tests stay inside the text, then
+// position by position.
+void findMatches(const ScanText& text, const std::vector<WordIndex::Matches>& words,
+                 std::span<const CandidateTest> tests, unsigned char followLimit, std::size_t from, std::size_t to,
+                 std::vector<std::vector<std::size_t>>& positions) {
+    std::size_t reach = 0;
+    for (const CandidateTest& test : tests) reach = std::max(reach, test.offset + 2);
+    const std::size_t bulkEnd = std::min(to, text.size() > reach ? text.size() - reach : 0);
+    const auto take = [&](std::size_t start) {
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            if (start < words[w].limit && matchesWordAt(text, words[w].word, start, followLimit)) {
+                positions[w].push_back(start);
+            }
+        }
+    };
+    for (std::size_t start = from; start < bulkEnd; ++start) {
+        start = findAnyCandidate(text.bytes(), start, bulkEnd, tests);
+        if (start < bulkEnd) take(start);
     }
+    for (std::size_t start = std::max(from, bulkEnd); start < to; ++start) take(start);
 }
 
 }  // namespace
@@ -28,13 +44,23 @@ WordIndex::WordIndex(const ScanText& text, std::initializer_list<std::string_vie
     const std::size_t chunks = chunkCount(text.size(), parallelism);
     // found[chunk][word]
     std::vector<std::vector<std::vector<std::size_t>>> found(chunks, std::vector<std::vector<std::size_t>>(words.size()));
+    std::vector<CandidateTest> tests;
+    std::size_t highestLimit = 0;
     for (const std::string_view word : words) {
         words_.push_back({word, text.size() > word.size() + 1 ? text.size() - word.size() - 1 : 0, {}});
+        tests.push_back(candidateTestOf(word));
+        highestLimit = std::max(highestLimit, words_.back().limit);
     }
+    // At most four words a pass.
     runChunks(chunks, [&](std::size_t chunk) {
-        for (std::size_t w = 0; w < words_.size(); ++w) {
-            const Chunk part = chunkOf(words_[w].limit, chunks, chunk);
-            findMatches(text, words_[w].word, followLimit, part.begin, part.end, found[chunk][w]);
+        const Chunk part = chunkOf(highestLimit, chunks, chunk);
+        for (std::size_t first = 0; first < words_.size(); first += 4) {
+            const std::size_t count = std::min<std::size_t>(4, words_.size() - first);
+            std::vector<std::vector<std::size_t>> some(count);
+            findMatches(text, std::vector<Matches>(words_.begin() + static_cast<std::ptrdiff_t>(first),
+                                                   words_.begin() + static_cast<std::ptrdiff_t>(first + count)),
+                        std::span<const CandidateTest>(tests).subspan(first, count), followLimit, part.begin, part.end, some);
+            for (std::size_t w = 0; w < count; ++w) found[chunk][first + w] = std::move(some[w]);
         }
     });
     for (std::size_t w = 0; w < words_.size(); ++w) {

@@ -37,7 +37,8 @@ TEST(DxfScanner, RememberedAndIndexedAnswersAgreeWithAFreshSearch) {
         const std::string text = randomText(random, random() % 160);
         const ScanText scan(text);
         DxfScanner scanner(scan);
-        const WordIndex index(scan, {"3DFACE", "POLYLINE", "3D", "10"}, kKeywordFollowLimit,
+        // More words than one pass takes (four), of every kind of test.
+        const WordIndex index(scan, {"3DFACE", "POLYLINE", "3D", "10", "8", "VERTEX", "EX", "A"}, kKeywordFollowLimit,
                               Parallelism{1 + static_cast<unsigned>(round % 4), 1});
         DxfScanner indexed(scan, &index);
         std::size_t from = 0;
