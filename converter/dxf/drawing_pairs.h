@@ -80,6 +80,7 @@ public:
         }
     }
     bool binary() const { return binary_; }
+    const ScanText& text() const { return text_; }
 
 private:
     std::optional<DrawingPair> nextBinary();

@@ -2,6 +2,7 @@
 // of pairs from its group-0 pair to the next one.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -102,11 +103,22 @@ public:
 
 private:
     void passToIndexed(std::size_t from) {
-        const auto next = index_->nextFrom(from);
-        if (!next) {
+        // The stream only moves forward: the next entry is looked for from
+        // the last one, a few steps one by one, then by halves.
+        const std::vector<std::size_t>& starts = index_->starts();
+        auto next = starts.begin() + static_cast<std::ptrdiff_t>(std::min(indexed_, starts.size()));
+        if (next != starts.begin() && next[-1] >= from) next = starts.begin();
+        for (int step = 0; step < 4 && next != starts.end() && *next < from; ++step) ++next;
+        if (next != starts.end() && *next < from) next = std::lower_bound(next, starts.end(), from);
+        indexed_ = static_cast<std::size_t>(next - starts.begin());
+        if (next == starts.end()) {
             pending_.reset();
             return;
         }
+        // The entities the index leads to lie far apart: the one a few
+        // steps ahead is asked of memory now, so that it is there when the
+        // walk gets to it.
+        if (starts.end() - next > kAhead) __builtin_prefetch(pairs_.text().bytes() + next[kAhead]);
         pairs_.moveTo(*next);
         pending_ = pairs_.next();
         ++pairsRead_;
@@ -117,8 +129,11 @@ private:
         started_ = true;
     }
 
+    static constexpr std::ptrdiff_t kAhead = 32;
+
     DrawingPairs pairs_;
     const GroupZeroIndex* index_;
+    std::size_t indexed_ = 0;  // the index entry passed to last
     std::optional<DrawingPair> pending_;
     bool started_ = false;
     std::uint64_t pairsRead_ = 0;

@@ -5,6 +5,7 @@
 // that an INSERT places. Only the entity or the mesh at hand is kept.
 #include "converter/dxf/pair_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -96,7 +97,26 @@ struct Later {
     bool plain = false;
     std::string_view layer;            // a plain polyline's layer name
     std::optional<std::size_t> after;  // where the entity after its vertices starts
+    std::size_t head = kNoHead;        // its PolylineHead, where it has one
+    static constexpr std::size_t kNoHead = static_cast<std::size_t>(-1);
 };
+
+// What the walk needs of a POLYLINE, read for every indexed POLYLINE of a
+// large drawing at once, a share of them to a thread: a plan's tens of
+// thousands of polylines lie all over the file, and reading their headers
+// one after the other, in the walk, waits on memory for each.
+struct PolylineHead {
+    std::size_t offset = 0;
+    std::int32_t flags = 0;
+    bool paperSpace = false;
+    std::string_view layer;            // as the drawing names it; "0" where it names none
+    std::optional<std::size_t> after;  // where the entity after its vertices starts
+    std::size_t firstSame = 0;         // the first head of its share with the same layer name
+};
+
+// Beyond this many POLYLINEs their heads would take more memory than the
+// walk saves time: the walk reads them itself.
+constexpr std::size_t kMostPolylineHeads = std::size_t{1} << 22;
 
 class ModelSpaceReader {
 public:
@@ -123,8 +143,21 @@ public:
             index.emplace(text_, [](std::string_view name) { return roleOf(entityKind(name)).indexed; }, parallelism,
                           "VERTEX");
         }
+        // The POLYLINEs' heads, so that the walk reads none of their pairs.
+        const std::vector<PolylineHead> heads =
+            index ? readPolylineHeads(*index, parallelism) : std::vector<PolylineHead>();
+        // The walk asks for the heads in file order: one cursor finds them.
+        std::size_t nextHead = 0;
+        const auto headAt = [&heads, &nextHead](std::size_t offset) -> std::optional<std::size_t> {
+            while (nextHead < heads.size() && heads[nextHead].offset < offset) ++nextHead;
+            if (nextHead == heads.size() || heads[nextHead].offset != offset) return std::nullopt;
+            return nextHead;
+        };
+        const auto walked = [&](const Entity& entity) {
+            return wanted(entity) && !(entity.kind == EntityKind::polyline && !heads.empty() && headAt(entity.offset));
+        };
         Entity entity;
-        for (EntityStream stream(text_, 0, index ? &*index : nullptr); stream.next(entity, wanted);) {
+        for (EntityStream stream(text_, 0, index ? &*index : nullptr); stream.next(entity, walked);) {
             if (entity.kind == EntityKind::section) {
                 const std::string_view value = nameOf(entity);
                 section = sameFolded(value, "ENTITIES") ? Section::entities
@@ -150,7 +183,11 @@ public:
             if (insideBlock && defining != nullptr && entity.kind == EntityKind::insert) {
                 defining->inserts.push_back(foldedName(nameOf(entity)));
             }
-            if (insideBlock || section == Section::blocks || section == Section::other || inPaperSpace(entity)) {
+            // A POLYLINE with a head was passed without its pairs.
+            std::optional<std::size_t> head;
+            if (entity.kind == EntityKind::polyline && !heads.empty()) head = headAt(entity.offset);
+            const bool paperSpace = head ? heads[*head].paperSpace : inPaperSpace(entity);
+            if (insideBlock || section == Section::blocks || section == Section::other || paperSpace) {
                 continue;
             }
             if (entity.kind == EntityKind::face) {
@@ -161,8 +198,13 @@ public:
                 // where its vertices do: both known here, where the index
                 // finds that end (a large drawing's plans and contours
                 // hold tens of thousands of them).
-                if (index && entity.kind == EntityKind::polyline && !isMeshPolyline(flagsOf(entity))) {
-                    Later& polyline = meshesAndInserts.back();
+                Later& polyline = meshesAndInserts.back();
+                if (head && !isMeshPolyline(heads[*head].flags)) {
+                    polyline.plain = true;
+                    polyline.layer = heads[*head].layer;
+                    polyline.after = heads[*head].after;
+                    polyline.head = *head;
+                } else if (!head && index && entity.kind == EntityKind::polyline && !isMeshPolyline(flagsOf(entity))) {
                     polyline.plain = true;
                     polyline.layer = layerNameOf(entity, std::nullopt);
                     polyline.after = stream.startAfterRun();
@@ -185,12 +227,20 @@ public:
             stream.next(entity);
             drawInsert(entity, Pass::faces, nullptr, std::nullopt, 0);
         }
+        std::vector<char> entered(heads.size(), 0);  // a head whose layer name is entered
         std::size_t readUpTo = 0;  // a POLYLINE among another's vertices is not one
         for (const Later& later : meshesAndInserts) {
             const std::size_t start = later.offset;
             if (start < readUpTo) continue;
             if (later.plain) {
-                model_.findOrAddLayerNamed(later.layer);
+                // A name that a head of the same share with the same name
+                // entered is known.
+                if (later.head == Later::kNoHead) {
+                    model_.findOrAddLayerNamed(later.layer);
+                } else if (!entered[heads[later.head].firstSame]) {
+                    model_.findOrAddLayerNamed(later.layer);
+                    entered[heads[later.head].firstSame] = 1;
+                }
                 readUpTo = later.after.value_or(text_.size());
                 continue;
             }
@@ -333,6 +383,51 @@ private:
     // Whether a POLYLINE's flags make it a polyface or polygon mesh; every
     // other polyline is passed over with its vertices.
     static bool isMeshPolyline(std::int32_t flags) { return (flags & (64 | 16)) != 0; }
+
+    // The heads of the index's POLYLINEs in order; none where there are
+    // too many, or where one cannot be read (the walk then reads them).
+    std::vector<PolylineHead> readPolylineHeads(const GroupZeroIndex& index, const Parallelism& parallelism) const {
+        const std::vector<std::size_t>& starts = index.starts();
+        const std::size_t shares = std::max<std::size_t>(1, std::min<std::size_t>(parallelism.threads, starts.size() / 4096));
+        std::vector<std::vector<PolylineHead>> found(shares);
+        std::vector<char> failed(shares, 0);
+        runChunks(shares, [&](std::size_t share) {
+            const Chunk part = chunkOf(starts.size(), shares, share);
+            std::unordered_map<std::string_view, std::size_t> firstOfName;
+            for (std::size_t k = part.begin; k < part.end && !failed[share]; ++k) {
+                try {
+                    EntityStream stream(text_, starts[k], &index);
+                    Entity entity;
+                    if (!stream.next(entity) || entity.offset != starts[k] ||
+                        found[share].size() >= kMostPolylineHeads / shares) {
+                        failed[share] = 1;
+                        continue;
+                    }
+                    if (entity.kind != EntityKind::polyline) continue;
+                    PolylineHead head;
+                    head.offset = entity.offset;
+                    head.flags = flagsOf(entity);
+                    head.paperSpace = inPaperSpace(entity);
+                    head.layer = layerNameOf(entity, std::nullopt);
+                    head.after = stream.startAfterRun();
+                    head.firstSame = firstOfName.try_emplace(head.layer, found[share].size()).first->second;
+                    found[share].push_back(head);
+                } catch (const FatalError&) {
+                    failed[share] = 1;
+                }
+            }
+        });
+        std::vector<PolylineHead> heads;
+        for (std::size_t share = 0; share < shares; ++share) {
+            if (failed[share]) return {};
+            const std::size_t base = heads.size();
+            for (PolylineHead& head : found[share]) {
+                head.firstSame += base;
+                heads.push_back(head);
+            }
+        }
+        return heads;
+    }
 
     // Reads a POLYLINE and the VERTEX records after it from `stream`; on
     // return `entity` holds the entity after them, if there is one.
