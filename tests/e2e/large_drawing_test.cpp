@@ -124,6 +124,18 @@ TEST(LargeDrawings, PlansReadAlikeBothWays) {
     EXPECT_EQ(byPairs.out, byDefault.out);
     EXPECT_NE(byDefault.out.find("\r\nPLAN_6\r\n"), std::string::npos) << byDefault.out;
     EXPECT_TRUE(matchesWithDigitWildcards(readFile(run / "OUT.INC"), defaultObject));
+
+    // A polyline of the paper space (group 67 = 1) and one of a block are
+    // no part of the model space that -g reads: their layers are not met.
+    std::string withOthers = text.substr(0, text.size() - (pair(0, "ENDSEC") + pair(0, "EOF")).size());
+    withOthers += pair(0, "POLYLINE") + pair(8, "PAPER") + pair(67, "1") + pair(70, "0") + pair(0, "VERTEX") +
+                  pair(8, "PAPER") + pair(10, "1") + pair(0, "SEQEND") + pair(0, "ENDSEC");
+    withOthers += pair(0, "SECTION") + pair(2, "BLOCKS") + pair(0, "BLOCK") + pair(2, "B") + plainPolyline(1000, 3) +
+                  pair(0, "ENDBLK") + pair(0, "ENDSEC") + pair(0, "EOF");
+    writeFile(run / "others.dxf", withOthers);
+    const ProgramResult others = runProgram(FACETOR_BINARY, {"others.dxf", "OUT.INC", "-g"}, run.path());
+    ASSERT_EQ(others.status, 0) << others.out << others.err;
+    EXPECT_EQ(others.out, byPairs.out);
 }
 
 }  // namespace
