@@ -198,7 +198,7 @@ void readPolyfaceMeshes(Reading& reading, const WordIndex* keywords) {
     while (true) {
         const auto entity = scan.find("POLYLINE", scan.cursor);
         if (!entity) return;
-        if (!plain.empty()) {
+        if (indexed != nullptr && !plain.empty()) {
             const auto at = std::lower_bound(indexed->positions.begin(), indexed->positions.end(), *entity);
             const auto k = static_cast<std::size_t>(at - indexed->positions.begin());
             if (at != indexed->positions.end() && *at == *entity && plain[k].plain) {

@@ -81,7 +81,11 @@ public:
     GroupZeroSink(const std::function<bool(std::string_view)>& keep, std::string_view runWord, ChunkPairs& found)
         : keep_(keep), runWord_(runWord), found_(found) {}
 
+    // A pair met twice (the walk goes back to a pair the blocks passed
+    // when it takes over from them) is taken once.
     void take(std::size_t start, std::string_view value) {
+        if (start < next_) return;
+        next_ = start + 1;
         if (keep_(value)) found_.starts.push_back(start);
         if (runWord_.empty()) return;
         const bool inRun = sameFolded(value, runWord_);
@@ -97,6 +101,7 @@ private:
     std::string_view runWord_;
     ChunkPairs& found_;
     bool afterRun_ = false, first_ = true;
+    std::size_t next_ = 0;
 };
 
 // The pairs from `from` (a code line's start), by the reader itself, until
@@ -186,17 +191,19 @@ std::uint64_t bitsFrom(unsigned bit) { return ~std::uint64_t{0} << bit; }
 unsigned firstOf(std::uint64_t bits) { return static_cast<unsigned>(__builtin_ctzll(bits)); }
 #endif
 
-// One chunk's kept pairs. The pairs are walked 64 bytes at a time: the
-// pairs that lie wholly in a window are told apart by its bits, where
-// their code lines are what drawings hold (blanks, then one to nine
-// digits); a code line of any other form, a pair longer than a window, and
-// the end of the text are read by the reader itself.
-void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to, GroupZeroSink& sink) {
-    if (from >= to) return;
-    std::size_t at = from;  // where a pair starts
+// The pairs from `at` (a code line's start) until one starts at or after
+// `until`, where the walk stops and says so, or at or after `to`, or they
+// end (none). The pairs are walked 64 bytes at a time: the pairs that lie
+// wholly in a window are told apart by its bits, where their code lines
+// are what drawings hold (blanks, then one to nine digits); a code line of
+// any other form, a pair longer than a window, and the end of the text are
+// read by the reader itself.
+std::optional<std::size_t> walkPairs(const ScanText& text, std::size_t at, std::size_t to, std::size_t until,
+                                     GroupZeroSink& sink) {
 #if defined(__SSE2__)
     WindowBits windows(text.bytes());
     while (at < to && (at & ~std::size_t{63}) + 128 < text.size()) {
+        if (at >= until) return at;
         const Bits bits = windows.at(at);
         unsigned pair = 0;  // where the next pair starts in the window
         while (pair < 64) {
@@ -214,7 +221,8 @@ void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to, Group
             const bool usual = (content & ~(bits.digits | bits.blanks)) == 0 && digits != 0 &&
                                (content & bits.blanks & (bits.digits << 1)) == 0 && contentEnd - firstOf(digits) <= 9;
             if (!usual) break;
-            if (at + pair >= to) return;
+            if (at + pair >= to) return std::nullopt;
+            if (at + pair >= until) return at + pair;
             if ((digits & bits.nonzeroDigits) == 0) {  // group 0
                 const std::size_t valueBegin = at + codeEnd + 1;
                 const std::size_t valueStop = at + firstOf(bits.lineEnds & bitsFrom(codeEnd + 1));
@@ -231,13 +239,144 @@ void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to, Group
         const auto read = reader.next();
         if (!read) {
             sink.end();
-            return;
+            return std::nullopt;
         }
         if (read->code == 0) sink.take(at, trimmedValue(text, *read));
         at = reader.position();
     }
+#else
+    (void)until;
 #endif
     if (at < to) readKeptPairs(text, at, to, sink);
+    return std::nullopt;
+}
+
+#if defined(__SSE2__)
+// Bit i of the result: the exclusive or of bits 0 to i.
+std::uint64_t prefixXor(std::uint64_t bits) {
+    bits ^= bits << 1;
+    bits ^= bits << 2;
+    bits ^= bits << 4;
+    bits ^= bits << 8;
+    bits ^= bits << 16;
+    return bits ^ bits << 32;
+}
+
+// The digits that end ten in a row, of a block's digits and the block's
+// before: a run of eight ending at a digit, and one of two eight before.
+std::uint64_t tenDigitsInARow(std::uint64_t digits, std::uint64_t before) {
+    const std::uint64_t two = digits & (digits << 1 | before >> 63), twoBefore = before & before << 1;
+    const std::uint64_t four = two & (two << 2 | twoBefore >> 62), fourBefore = twoBefore & twoBefore << 2;
+    const std::uint64_t eight = four & (four << 4 | fourBefore >> 60);
+    return eight & (two << 8 | twoBefore >> 56);
+}
+
+std::uint64_t allIf(bool set) { return set ? ~std::uint64_t{0} : 0; }
+
+// What a block of the walk by blocks hands on to the next.
+struct BlockCarry {
+    bool valueLine = false;  // the block's first byte is on a value line
+    bool lineStart = true;   // ... starts a line
+    bool afterCodeText = false, afterNonDigit = false, carry = false;
+    std::uint64_t digits = 0;  // the code lines' digits of the block before
+    std::size_t codeStart = 0;  // where the last code line before the block starts
+};
+
+// Where the value of a group-0 pair ends, or none where the text ends first.
+std::optional<std::size_t> valueLineEnd(const ScanText& text, std::size_t from) {
+    const unsigned char* bytes = text.bytes();
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (bytes[at] == '\n' || bytes[at] == '\r') return at;
+    }
+    return std::nullopt;
+}
+
+// The pairs from `at` (a code line's start), 64 bytes at a time, each block
+// told apart by its bits alone while every code line in it is what drawings
+// hold (blanks, then one to nine digits): the line ends give every line's
+// place (code or value), and a sum over the code lines' text finds those
+// without a nonzero digit. Stops at the first pair at or after `to` (none),
+// or else says from which pair on the walk must read, and up to where.
+std::optional<std::size_t> findPairsByBlocks(const ScanText& text, std::size_t at, std::size_t to, GroupZeroSink& sink,
+                                             std::size_t& walkUntil) {
+    const unsigned char* bytes = text.bytes();
+    BlockCarry carry;
+    carry.codeStart = at;
+    std::size_t base = at;
+    for (; base + 64 < text.size(); base += 64) {
+        const Bits bits = bitsAt(bytes + base);
+        const std::uint64_t ends = bits.lastOfLineEnd, lineEnds = bits.lineEnds;
+        const std::uint64_t valueLines = prefixXor(ends) << 1 ^ allIf(carry.valueLine);
+        const std::uint64_t lineStarts = ends << 1 | std::uint64_t{carry.lineStart};
+        const std::uint64_t codeText = ~valueLines & ~lineEnds;
+        const std::uint64_t digits = codeText & bits.digits;
+        const std::uint64_t nonDigits = codeText & ~bits.digits;
+        const std::uint64_t digitsBefore = digits << 1 | carry.digits >> 63;
+        std::uint64_t unusual = nonDigits & ~bits.blanks;
+        unusual |= nonDigits & digitsBefore;                                // a blank after a digit
+        unusual |= lineStarts & ~valueLines & lineEnds;                     // an empty code line
+        unusual |= lineEnds & (nonDigits << 1 | std::uint64_t{carry.afterNonDigit});  // a line of blanks
+        unusual |= tenDigitsInARow(digits, carry.digits);
+
+        const std::uint64_t codeStarts = lineStarts & codeText;
+        std::uint64_t below = ~std::uint64_t{0};  // the bits of the pairs before `to`
+        if (to < base + 64) {
+            const std::uint64_t after = codeStarts & bitsFrom(to <= base ? 0 : static_cast<unsigned>(to - base));
+            if (after != 0) below = ~bitsFrom(firstOf(after));
+        }
+        if ((unusual & below) != 0) {
+            walkUntil = base + 64;
+            return carry.codeStart;
+        }
+
+        // A code line's text plus its nonzero digits carries out of it into
+        // its line end where it has any.
+        unsigned long long sum = 0;
+        const bool carryOut = __builtin_uaddll_overflow(codeText, codeText & bits.nonzeroDigits, &sum) |
+                              __builtin_uaddll_overflow(sum, carry.carry, &sum);
+        const std::uint64_t codeEnds = lineEnds & (codeText << 1 | std::uint64_t{carry.afterCodeText});
+        for (std::uint64_t zero = codeEnds & ~sum & below; zero != 0; zero &= zero - 1) {
+            const unsigned end = firstOf(zero);
+            const std::uint64_t startsBefore = codeStarts & ~bitsFrom(end);
+            const std::size_t start = startsBefore != 0 ? base + 63 - static_cast<unsigned>(__builtin_clzll(startsBefore))
+                                                        : carry.codeStart;
+            const std::size_t valueBegin = base + end + ((ends >> end & 1) != 0 ? 1 : 2);
+            const auto valueEnd = valueLineEnd(text, valueBegin);
+            if (!valueEnd) {
+                walkUntil = text.size();
+                return start;
+            }
+            sink.take(start, trimBlanks(text.slice(valueBegin, *valueEnd)));
+        }
+        if (~below != 0) return std::nullopt;
+
+        carry.valueLine = (valueLines >> 63 & 1) != (ends >> 63 & 1);
+        carry.lineStart = (ends >> 63) != 0;
+        carry.afterCodeText = (codeText >> 63) != 0;
+        carry.afterNonDigit = (nonDigits >> 63) != 0;
+        carry.carry = carryOut;
+        carry.digits = digits;
+        if (codeStarts != 0) carry.codeStart = base + 63 - static_cast<unsigned>(__builtin_clzll(codeStarts));
+    }
+    walkUntil = text.size();
+    return carry.codeStart;
+}
+#endif
+
+// One chunk's kept pairs: by blocks where they can be told by their bits,
+// by the walk elsewhere.
+void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to, GroupZeroSink& sink) {
+    if (from >= to) return;
+#if defined(__SSE2__)
+    std::optional<std::size_t> at = from;
+    while (at) {
+        std::size_t walkUntil = 0;
+        at = findPairsByBlocks(text, *at, to, sink, walkUntil);
+        if (at) at = walkPairs(text, *at, to, walkUntil, sink);
+    }
+#else
+    walkPairs(text, from, to, to, sink);
+#endif
 }
 
 }  // namespace

@@ -54,15 +54,21 @@ TEST(GroupZeroIndex, AgreesWithReadingInTurn) {
                                   " vertex", "VERTEX", "a value longer than the sixty-four bytes that the walk looks at at once"};
     const char* const ends[] = {"\n", "\r\n", "\r", "\r\r\n", "\n\r"};
     const auto pick = [&random](const auto& list) { return list[random() % std::size(list)]; };
+    // Line ends that make no empty line of their own.
+    const auto pickEnd = [&](bool single) { return single ? ends[random() % 3] : pick(ends); };
     for (int round = 0; round < 4000; ++round) {
         std::string text;
-        const int pairs = static_cast<int>(random() % 40);
+        // Mostly good codes, so that the pairs often run long; in some
+        // texts for hundreds of pairs.
+        const bool longRuns = round % 2 == 0;
+        const int pairs = static_cast<int>(random() % (longRuns ? 400 : 40));
+        const int oddCode = pairs > 0 ? static_cast<int>(random() % pairs) : 0;  // one only: most end the pairs
         for (int k = 0; k < pairs; ++k) {
-            // Mostly good codes, so that the pairs often run long.
-            text += random() % 8 == 0 ? pick(codes) : (random() % 2 == 0 ? "  0" : " 10");
-            text += pick(ends);
+            const bool odd = longRuns ? k == oddCode : random() % 8 == 0;
+            text += odd ? pick(codes) : (random() % 2 == 0 ? "  0" : " 10");
+            text += pickEnd(longRuns);
             text += pick(values);
-            text += pick(ends);
+            text += pickEnd(longRuns);
         }
         if (random() % 4 == 0) text += "  0";  // a last code line without its value
         const ScanText scan(text);
@@ -72,6 +78,25 @@ TEST(GroupZeroIndex, AgreesWithReadingInTurn) {
         ASSERT_EQ(index.starts(), inTurn.starts) << "round " << round << " in:\n" << text;
         for (const auto& [vertex, end] : inTurn.runEnds) {
             ASSERT_EQ(index.runEndAfter(vertex), end) << "round " << round << ", VERTEX at " << vertex << " in:\n" << text;
+        }
+    }
+}
+
+// An unusual code line among usual pairs, at every place against the 64
+// bytes that are told apart at once, with the pairs before it long enough
+// for several such blocks: the pairs end at it, or it is read as the reader
+// reads it.
+TEST(GroupZeroIndex, UnusualCodeLineAtEveryPlace) {
+    std::string usual;
+    for (int k = 0; k < 12; ++k) usual += "  0\r\nVERTEX\r\n 10\r\n1.5\r\n  0\r\n3DFACE\r\n";
+    for (const char* odd : {"  ", "  0 ", "1 0", "1234567890", "-0", "", "\t0", "00000000", " 10"}) {
+        for (std::size_t pad = 0; pad < 140; ++pad) {
+            const std::string text = "  0\nSECTION\n  2\n" + std::string(pad, 'A') + "\n" + usual + odd + "\n3DFACE\n" + usual;
+            const ScanText scan(text);
+            const GroupZeroIndex index(scan, isFaceOrSection, Parallelism{1, 1}, "VERTEX");
+            const InTurn inTurn = readInTurn(scan);
+            ASSERT_EQ(index.starts(), inTurn.starts) << "code '" << odd << "' after " << pad;
+            for (const auto& [vertex, end] : inTurn.runEnds) ASSERT_EQ(index.runEndAfter(vertex), end) << vertex;
         }
     }
 }
