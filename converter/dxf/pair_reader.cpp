@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "converter/dxf/block_placement.h"
@@ -89,18 +90,6 @@ struct Block {
 // block's insert placed it, the insert's.
 using InheritedLayer = std::optional<std::string_view>;
 
-// A mesh, polyline or insert of the model space, read after the walk; a
-// polyline that is no mesh (`plain`) by what the walk found of it.
-struct Later {
-    explicit Later(std::size_t at) : offset(at) {}
-    std::size_t offset;
-    bool plain = false;
-    std::string_view layer;            // a plain polyline's layer name
-    std::optional<std::size_t> after;  // where the entity after its vertices starts
-    std::size_t head = kNoHead;        // its PolylineHead, where it has one
-    static constexpr std::size_t kNoHead = static_cast<std::size_t>(-1);
-};
-
 // What the walk needs of a POLYLINE, read for every indexed POLYLINE of a
 // large drawing at once, a share of them to a thread: a plan's tens of
 // thousands of polylines lie all over the file, and reading their headers
@@ -112,6 +101,40 @@ struct PolylineHead {
     std::string_view layer;            // as the drawing names it; "0" where it names none
     std::optional<std::size_t> after;  // where the entity after its vertices starts
     std::size_t firstSame = 0;         // the first head of its share with the same layer name
+};
+
+// The heads read before the walk, in order, each share's as its thread
+// found them: one list of them all would be a copy into new memory, whose
+// every page the system must first provide.
+class PolylineHeads {
+public:
+    PolylineHeads() = default;
+    explicit PolylineHeads(std::vector<std::vector<PolylineHead>> shares) : shares_(std::move(shares)) {
+        bases_.push_back(0);
+        for (const std::vector<PolylineHead>& share : shares_) bases_.push_back(bases_.back() + share.size());
+    }
+    std::size_t size() const { return bases_.empty() ? 0 : bases_.back(); }
+    bool empty() const { return size() == 0; }
+    const PolylineHead& operator[](std::size_t k) const {
+        // The last share that starts at or before k (shares may be empty).
+        const auto share = static_cast<std::size_t>(std::upper_bound(bases_.begin(), bases_.end(), k) - bases_.begin()) - 1;
+        return shares_[share][k - bases_[share]];
+    }
+
+private:
+    std::vector<std::vector<PolylineHead>> shares_;
+    std::vector<std::size_t> bases_;  // where each share starts in the whole, then the whole's size
+};
+
+// A mesh, polyline or insert of the model space, read after the walk; a
+// polyline that is no mesh by what the walk found of its head: one read
+// before the walk, or one the walk read itself.
+struct Later {
+    enum class Plain : std::uint8_t { no, headBefore, headInWalk };
+    explicit Later(std::size_t at) : offset(at) {}
+    std::size_t offset;
+    std::size_t head = 0;  // of a plain polyline: its PolylineHead
+    Plain plain = Plain::no;
 };
 
 // Beyond this many POLYLINEs their heads would take more memory than the
@@ -144,8 +167,8 @@ public:
                           "VERTEX");
         }
         // The POLYLINEs' heads, so that the walk reads none of their pairs.
-        const std::vector<PolylineHead> heads =
-            index ? readPolylineHeads(*index, parallelism) : std::vector<PolylineHead>();
+        const PolylineHeads heads = index ? readPolylineHeads(*index, parallelism) : PolylineHeads();
+        std::vector<PolylineHead> headsInWalk;  // where there are none of those
         // The walk asks for the heads in file order: one cursor finds them.
         std::size_t nextHead = 0;
         const auto headAt = [&heads, &nextHead](std::size_t offset) -> std::optional<std::size_t> {
@@ -200,14 +223,14 @@ public:
                 // hold tens of thousands of them).
                 Later& polyline = meshesAndInserts.back();
                 if (head && !isMeshPolyline(heads[*head].flags)) {
-                    polyline.plain = true;
-                    polyline.layer = heads[*head].layer;
-                    polyline.after = heads[*head].after;
+                    polyline.plain = Later::Plain::headBefore;
                     polyline.head = *head;
                 } else if (!head && index && entity.kind == EntityKind::polyline && !isMeshPolyline(flagsOf(entity))) {
-                    polyline.plain = true;
-                    polyline.layer = layerNameOf(entity, std::nullopt);
-                    polyline.after = stream.startAfterRun();
+                    polyline.plain = Later::Plain::headInWalk;
+                    polyline.head = headsInWalk.size();
+                    PolylineHead& inWalk = headsInWalk.emplace_back();
+                    inWalk.layer = layerNameOf(entity, std::nullopt);
+                    inWalk.after = stream.startAfterRun();
                 }
             } else if (entity.kind == EntityKind::insert) {
                 meshesAndInserts.emplace_back(entity.offset);
@@ -232,16 +255,18 @@ public:
         for (const Later& later : meshesAndInserts) {
             const std::size_t start = later.offset;
             if (start < readUpTo) continue;
-            if (later.plain) {
+            if (later.plain != Later::Plain::no) {
+                const bool before = later.plain == Later::Plain::headBefore;
+                const PolylineHead& polyline = before ? heads[later.head] : headsInWalk[later.head];
                 // A name that a head of the same share with the same name
                 // entered is known.
-                if (later.head == Later::kNoHead) {
-                    model_.findOrAddLayerNamed(later.layer);
-                } else if (!entered[heads[later.head].firstSame]) {
-                    model_.findOrAddLayerNamed(later.layer);
-                    entered[heads[later.head].firstSame] = 1;
+                if (!before) {
+                    model_.findOrAddLayerNamed(polyline.layer);
+                } else if (!entered[polyline.firstSame]) {
+                    model_.findOrAddLayerNamed(polyline.layer);
+                    entered[polyline.firstSame] = 1;
                 }
-                readUpTo = later.after.value_or(text_.size());
+                readUpTo = polyline.after.value_or(text_.size());
                 continue;
             }
             EntityStream stream(text_, start, index ? &*index : nullptr);
@@ -386,7 +411,7 @@ private:
 
     // The heads of the index's POLYLINEs in order; none where there are
     // too many, or where one cannot be read (the walk then reads them).
-    std::vector<PolylineHead> readPolylineHeads(const GroupZeroIndex& index, const Parallelism& parallelism) const {
+    PolylineHeads readPolylineHeads(const GroupZeroIndex& index, const Parallelism& parallelism) const {
         const std::vector<std::size_t>& starts = index.starts();
         const std::size_t shares = std::max<std::size_t>(1, std::min<std::size_t>(parallelism.threads, starts.size() / 4096));
         std::vector<std::vector<PolylineHead>> found(shares);
@@ -417,16 +442,13 @@ private:
                 }
             }
         });
-        std::vector<PolylineHead> heads;
+        std::size_t base = 0;
         for (std::size_t share = 0; share < shares; ++share) {
             if (failed[share]) return {};
-            const std::size_t base = heads.size();
-            for (PolylineHead& head : found[share]) {
-                head.firstSame += base;
-                heads.push_back(head);
-            }
+            for (PolylineHead& head : found[share]) head.firstSame += base;
+            base += found[share].size();
         }
-        return heads;
+        return PolylineHeads(std::move(found));
     }
 
     // Reads a POLYLINE and the VERTEX records after it from `stream`; on
