@@ -96,6 +96,15 @@ public:
         if (pending_->code != 0 || !sameFolded(pending_->trimmed(), index_->runWord())) return pending_->offset;
         return index_->runEndAfter(pending_->offset);
     }
+    // Where the entity that `next` gives next starts, and whether it is
+    // named `name` (upper case); none and false at the end of the pairs.
+    std::optional<std::size_t> pendingStart() const {
+        return pending_ ? std::optional<std::size_t>(pending_->offset) : std::nullopt;
+    }
+    bool pendingNamed(std::string_view name) const {
+        return pending_ && pending_->code == 0 && sameFolded(pending_->trimmed(), name);
+    }
+
     // Where the entity that `next` gives next starts.
     std::size_t nextStart() const { return pending_ ? pending_->offset : pairs_.position(); }
     // The pairs read so far.

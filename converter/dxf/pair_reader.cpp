@@ -158,16 +158,27 @@ public:
         // the index costs more than it saves where most entities are wanted
         // (a drawing of faces alone): this thread walks its own chunk first.
         std::optional<GroupZeroIndex> index;
+        std::vector<HeadChunk> headChunks;
         const Parallelism parallelism = parallelismFor(text_.size(), std::size_t{256} << 10);
         if (!isBinaryDrawing(text_) && text_.size() >= (std::size_t{1} << 20) &&
             chunkCount(text_.size(), parallelism) >= 2) {
             // The runs of VERTEX records too: a polyline that is not read
             // is passed to the entity after its vertices in one step.
-            index.emplace(text_, [](std::string_view name) { return roleOf(entityKind(name)).indexed; }, parallelism,
-                          "VERTEX");
+            // The POLYLINEs' heads too, so that the walk reads none of their
+            // pairs.
+            const std::size_t chunks = GroupZeroIndex::chunksFor(text_, parallelism);
+            headChunks.resize(chunks);
+            index.emplace(
+                text_,
+                [&](const GroupZeroIndex::Candidate& candidate) {
+                    const EntityKind kind = entityKind(candidate.value);
+                    if (kind == EntityKind::polyline) readHead(candidate.start, chunks, headChunks[candidate.chunk]);
+                    return roleOf(kind).indexed;
+                },
+                parallelism, "VERTEX");
         }
-        // The POLYLINEs' heads, so that the walk reads none of their pairs.
-        const PolylineHeads heads = index ? readPolylineHeads(*index, parallelism) : PolylineHeads();
+        const PolylineHeads heads = index ? headsOf(headChunks, *index) : PolylineHeads();
+        headChunks.clear();
         std::vector<PolylineHead> headsInWalk;  // where there are none of those
         // The walk asks for the heads in file order: one cursor finds them.
         std::size_t nextHead = 0;
@@ -409,44 +420,71 @@ private:
     // other polyline is passed over with its vertices.
     static bool isMeshPolyline(std::int32_t flags) { return (flags & (64 | 16)) != 0; }
 
-    // The heads of the index's POLYLINEs in order; none where there are
-    // too many, or where one cannot be read (the walk then reads them).
-    PolylineHeads readPolylineHeads(const GroupZeroIndex& index, const Parallelism& parallelism) const {
-        const std::vector<std::size_t>& starts = index.starts();
-        const std::size_t shares = std::max<std::size_t>(1, std::min<std::size_t>(parallelism.threads, starts.size() / 4096));
-        std::vector<std::vector<PolylineHead>> found(shares);
-        std::vector<char> failed(shares, 0);
-        runChunks(shares, [&](std::size_t share) {
-            const Chunk part = chunkOf(starts.size(), shares, share);
-            std::unordered_map<std::string_view, std::size_t> firstOfName;
-            for (std::size_t k = part.begin; k < part.end && !failed[share]; ++k) {
-                try {
-                    EntityStream stream(text_, starts[k], &index);
-                    Entity entity;
-                    if (!stream.next(entity) || entity.offset != starts[k] ||
-                        found[share].size() >= kMostPolylineHeads / shares) {
-                        failed[share] = 1;
-                        continue;
-                    }
-                    if (entity.kind != EntityKind::polyline) continue;
-                    PolylineHead head;
-                    head.offset = entity.offset;
-                    head.flags = flagsOf(entity);
-                    head.paperSpace = inPaperSpace(entity);
-                    head.layer = layerNameOf(entity, std::nullopt);
-                    head.after = stream.startAfterRun();
-                    head.firstSame = firstOfName.try_emplace(head.layer, found[share].size()).first->second;
-                    found[share].push_back(head);
-                } catch (const FatalError&) {
-                    failed[share] = 1;
-                }
+    // The POLYLINEs' heads, read as the index finds them, a chunk's on the
+    // thread that finds them: their text is at hand there.
+    struct HeadChunk {
+        std::vector<PolylineHead> heads;
+        std::vector<std::optional<std::size_t>> next;  // where the entity after each head starts
+        std::vector<char> nextIsVertex;
+        std::unordered_map<std::string_view, std::size_t> firstOfName;
+        std::optional<std::size_t> failedAt;  // where a head could not be read, or one too many begins
+        Entity entity;                        // the one read last, its pairs' room kept for the next
+    };
+
+    void readHead(std::size_t start, std::size_t chunks, HeadChunk& chunk) const {
+        if (chunk.failedAt) return;
+        try {
+            EntityStream stream(text_, start);
+            Entity& entity = chunk.entity;
+            if (!stream.next(entity) || entity.offset != start || chunk.heads.size() >= kMostPolylineHeads / chunks) {
+                chunk.failedAt = start;
+                return;
             }
-        });
+            PolylineHead head;
+            head.offset = entity.offset;
+            head.flags = flagsOf(entity);
+            head.paperSpace = inPaperSpace(entity);
+            head.layer = layerNameOf(entity, std::nullopt);
+            head.firstSame = chunk.firstOfName.try_emplace(head.layer, chunk.heads.size()).first->second;
+            chunk.heads.push_back(head);
+            chunk.next.push_back(stream.pendingStart());
+            chunk.nextIsVertex.push_back(stream.pendingNamed("VERTEX") ? 1 : 0);
+        } catch (const FatalError&) {
+            chunk.failedAt = start;
+        }
+    }
+
+    // The heads of the index's POLYLINEs in order, each with where the
+    // entity after its vertices starts; none where one of them could not
+    // be read or there are too many (the walk then reads them).
+    static PolylineHeads headsOf(std::vector<HeadChunk>& chunks, const GroupZeroIndex& index) {
+        if (index.starts().empty()) return {};
+        // The chunks after the pairs end found heads of no entity.
+        const std::size_t last = index.starts().back();
+        std::vector<std::vector<PolylineHead>> found;
         std::size_t base = 0;
-        for (std::size_t share = 0; share < shares; ++share) {
-            if (failed[share]) return {};
-            for (PolylineHead& head : found[share]) head.firstSame += base;
-            base += found[share].size();
+        // The heads' next entities come in order: one cursor finds where
+        // each run of VERTEX records ends.
+        const std::vector<std::size_t>& runEnds = index.runEnds();
+        auto runEnd = runEnds.begin();
+        for (HeadChunk& chunk : chunks) {
+            if (chunk.failedAt && *chunk.failedAt <= last) return {};
+            std::vector<PolylineHead>& heads = chunk.heads;
+            std::size_t kept = 0;
+            while (kept < heads.size() && heads[kept].offset <= last) {
+                PolylineHead& head = heads[kept];
+                head.firstSame += base;
+                const std::optional<std::size_t> next = chunk.next[kept];
+                head.after = next;
+                if (next && chunk.nextIsVertex[kept]) {
+                    while (runEnd != runEnds.end() && *runEnd <= *next) ++runEnd;
+                    head.after = runEnd != runEnds.end() ? std::optional<std::size_t>(*runEnd) : std::nullopt;
+                }
+                ++kept;
+            }
+            heads.resize(kept);
+            base += kept;
+            found.push_back(std::move(heads));
         }
         return PolylineHeads(std::move(found));
     }

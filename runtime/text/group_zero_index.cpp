@@ -78,15 +78,16 @@ struct ChunkPairs {
 // What one chunk's walk keeps of each group-0 pair it meets, in order.
 class GroupZeroSink {
 public:
-    GroupZeroSink(const std::function<bool(std::string_view)>& keep, std::string_view runWord, ChunkPairs& found)
-        : keep_(keep), runWord_(runWord), found_(found) {}
+    GroupZeroSink(const std::function<bool(const GroupZeroIndex::Candidate&)>& keep, std::string_view runWord,
+                  std::size_t chunk, ChunkPairs& found)
+        : keep_(keep), runWord_(runWord), chunk_(chunk), found_(found) {}
 
     // A pair met twice (the walk goes back to a pair the blocks passed
     // when it takes over from them) is taken once.
     void take(std::size_t start, std::string_view value) {
         if (start < next_) return;
         next_ = start + 1;
-        if (keep_(value)) found_.starts.push_back(start);
+        if (keep_({value, start, chunk_})) found_.starts.push_back(start);
         if (runWord_.empty()) return;
         const bool inRun = sameFolded(value, runWord_);
         // The chunk's first pair may follow a run in the chunk before.
@@ -97,8 +98,9 @@ public:
     void end() { found_.pairsEnd = true; }
 
 private:
-    const std::function<bool(std::string_view)>& keep_;
+    const std::function<bool(const GroupZeroIndex::Candidate&)>& keep_;
     std::string_view runWord_;
+    std::size_t chunk_;
     ChunkPairs& found_;
     bool afterRun_ = false, first_ = true;
     std::size_t next_ = 0;
@@ -381,7 +383,7 @@ void findKeptPairs(const ScanText& text, std::size_t from, std::size_t to, Group
 
 }  // namespace
 
-GroupZeroIndex::GroupZeroIndex(const ScanText& text, const std::function<bool(std::string_view)>& keep,
+GroupZeroIndex::GroupZeroIndex(const ScanText& text, const std::function<bool(const Candidate&)>& keep,
                                const Parallelism& parallelism, std::string_view runWord)
     : runWord_(runWord) {
     const std::size_t size = text.size();
@@ -398,7 +400,7 @@ GroupZeroIndex::GroupZeroIndex(const ScanText& text, const std::function<bool(st
         std::size_t before = 0;
         for (std::size_t j = 0; j < k; ++j) before += lineEnds[j];
         const Chunk part = chunkOf(size, chunks, k);
-        GroupZeroSink sink(keep, runWord, found[k]);
+        GroupZeroSink sink(keep, runWord, k, found[k]);
         findKeptPairs(text, firstCodeLine(bytes, part.begin, part.end, size, before), part.end, sink);
     });
     for (const ChunkPairs& chunk : found) {

@@ -21,13 +21,33 @@ namespace facetor {
 
 class GroupZeroIndex {
 public:
-    // Every pair of group 0 whose value (blanks left out) `keep` accepts,
-    // as GroupPairReader reads the text from its start, up to where the
-    // pairs end. `keep` is called on several threads at once.
-    // With a `runWord` (upper case, a literal that outlives the index),
-    // where each run of group-0 pairs of that value ends is found too.
-    GroupZeroIndex(const ScanText& text, const std::function<bool(std::string_view)>& keep,
+    // What `keep` is asked about: a group-0 pair's value (blanks left
+    // out), where the pair starts, and the chunk it was found in. Each
+    // pair is asked about once, a chunk's in order, the chunks on several
+    // threads at once; the pairs of a chunk after the pairs end (those
+    // after the last of starts()) are asked about too.
+    struct Candidate {
+        std::string_view value;
+        std::size_t start;
+        std::size_t chunk;
+    };
+
+    // Every pair of group 0 that `keep` accepts, as GroupPairReader reads
+    // the text from its start, up to where the pairs end. With a `runWord`
+    // (upper case, a literal that outlives the index), where each run of
+    // group-0 pairs of that value ends is found too.
+    GroupZeroIndex(const ScanText& text, const std::function<bool(const Candidate&)>& keep,
                    const Parallelism& parallelism, std::string_view runWord = {});
+    GroupZeroIndex(const ScanText& text, const std::function<bool(std::string_view)>& keep,
+                   const Parallelism& parallelism, std::string_view runWord = {})
+        : GroupZeroIndex(
+              text, [&keep](const Candidate& candidate) { return keep(candidate.value); }, parallelism, runWord) {}
+
+    // How many chunks the text is split into for `parallelism`: the chunk
+    // numbers that `keep` is given are below it.
+    static std::size_t chunksFor(const ScanText& text, const Parallelism& parallelism) {
+        return chunkCount(text.size(), parallelism);
+    }
 
     // Where the first kept pair at or after `from` starts, or none.
     std::optional<std::size_t> nextFrom(std::size_t from) const;
@@ -41,6 +61,8 @@ public:
 
     std::string_view runWord() const { return runWord_; }
     const std::vector<std::size_t>& starts() const { return starts_; }
+    // Where the runs of the run word end, in order: runEndAfter's answers.
+    const std::vector<std::size_t>& runEnds() const { return runEnds_; }
 
 private:
     std::string_view runWord_;
