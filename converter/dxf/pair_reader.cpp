@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -110,31 +111,36 @@ class PolylineHeads {
 public:
     PolylineHeads() = default;
     explicit PolylineHeads(std::vector<std::vector<PolylineHead>> shares) : shares_(std::move(shares)) {
-        bases_.push_back(0);
-        for (const std::vector<PolylineHead>& share : shares_) bases_.push_back(bases_.back() + share.size());
+        for (const std::vector<PolylineHead>& share : shares_) size_ += share.size();
     }
-    std::size_t size() const { return bases_.empty() ? 0 : bases_.back(); }
-    bool empty() const { return size() == 0; }
-    const PolylineHead& operator[](std::size_t k) const {
-        // The last share that starts at or before k (shares may be empty).
-        const auto share = static_cast<std::size_t>(std::upper_bound(bases_.begin(), bases_.end(), k) - bases_.begin()) - 1;
-        return shares_[share][k - bases_[share]];
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    // The head of the POLYLINE at `offset`, or none; asked for in file
+    // order, found by a cursor from the last one.
+    const PolylineHead* find(std::size_t offset) {
+        for (; share_ < shares_.size(); ++share_, next_ = 0) {
+            const std::vector<PolylineHead>& share = shares_[share_];
+            while (next_ < share.size() && share[next_].offset < offset) ++next_;
+            if (next_ < share.size()) return share[next_].offset == offset ? &share[next_] : nullptr;
+        }
+        return nullptr;
     }
 
 private:
     std::vector<std::vector<PolylineHead>> shares_;
-    std::vector<std::size_t> bases_;  // where each share starts in the whole, then the whole's size
+    std::size_t size_ = 0;
+    std::size_t share_ = 0, next_ = 0;  // the cursor
 };
 
 // A mesh, polyline or insert of the model space, read after the walk; a
 // polyline that is no mesh by what the walk found of its head: one read
 // before the walk, or one the walk read itself.
 struct Later {
-    enum class Plain : std::uint8_t { no, headBefore, headInWalk };
     explicit Later(std::size_t at) : offset(at) {}
     std::size_t offset;
-    std::size_t head = 0;  // of a plain polyline: its PolylineHead
-    Plain plain = Plain::no;
+    const PolylineHead* plain = nullptr;  // of a polyline that is no mesh: its head
+    bool headInWalk = false;              // read by the walk, not before it
 };
 
 // Beyond this many POLYLINEs their heads would take more memory than the
@@ -177,18 +183,11 @@ public:
                 },
                 parallelism, "VERTEX");
         }
-        const PolylineHeads heads = index ? headsOf(headChunks, *index) : PolylineHeads();
+        PolylineHeads heads = index ? headsOf(headChunks, *index) : PolylineHeads();
         headChunks.clear();
-        std::vector<PolylineHead> headsInWalk;  // where there are none of those
-        // The walk asks for the heads in file order: one cursor finds them.
-        std::size_t nextHead = 0;
-        const auto headAt = [&heads, &nextHead](std::size_t offset) -> std::optional<std::size_t> {
-            while (nextHead < heads.size() && heads[nextHead].offset < offset) ++nextHead;
-            if (nextHead == heads.size() || heads[nextHead].offset != offset) return std::nullopt;
-            return nextHead;
-        };
+        std::deque<PolylineHead> headsInWalk;  // where there are none of those
         const auto walked = [&](const Entity& entity) {
-            return wanted(entity) && !(entity.kind == EntityKind::polyline && !heads.empty() && headAt(entity.offset));
+            return wanted(entity) && !(entity.kind == EntityKind::polyline && !heads.empty() && heads.find(entity.offset));
         };
         Entity entity;
         for (EntityStream stream(text_, 0, index ? &*index : nullptr); stream.next(entity, walked);) {
@@ -218,9 +217,9 @@ public:
                 defining->inserts.push_back(foldedName(nameOf(entity)));
             }
             // A POLYLINE with a head was passed without its pairs.
-            std::optional<std::size_t> head;
-            if (entity.kind == EntityKind::polyline && !heads.empty()) head = headAt(entity.offset);
-            const bool paperSpace = head ? heads[*head].paperSpace : inPaperSpace(entity);
+            const PolylineHead* head =
+                entity.kind == EntityKind::polyline && !heads.empty() ? heads.find(entity.offset) : nullptr;
+            const bool paperSpace = head != nullptr ? head->paperSpace : inPaperSpace(entity);
             if (insideBlock || section == Section::blocks || section == Section::other || paperSpace) {
                 continue;
             }
@@ -233,15 +232,15 @@ public:
                 // finds that end (a large drawing's plans and contours
                 // hold tens of thousands of them).
                 Later& polyline = meshesAndInserts.back();
-                if (head && !isMeshPolyline(heads[*head].flags)) {
-                    polyline.plain = Later::Plain::headBefore;
-                    polyline.head = *head;
-                } else if (!head && index && entity.kind == EntityKind::polyline && !isMeshPolyline(flagsOf(entity))) {
-                    polyline.plain = Later::Plain::headInWalk;
-                    polyline.head = headsInWalk.size();
+                if (head != nullptr && !isMeshPolyline(head->flags)) {
+                    polyline.plain = head;
+                } else if (head == nullptr && index && entity.kind == EntityKind::polyline &&
+                           !isMeshPolyline(flagsOf(entity))) {
                     PolylineHead& inWalk = headsInWalk.emplace_back();
                     inWalk.layer = layerNameOf(entity, std::nullopt);
                     inWalk.after = stream.startAfterRun();
+                    polyline.plain = &inWalk;
+                    polyline.headInWalk = true;
                 }
             } else if (entity.kind == EntityKind::insert) {
                 meshesAndInserts.emplace_back(entity.offset);
@@ -266,12 +265,11 @@ public:
         for (const Later& later : meshesAndInserts) {
             const std::size_t start = later.offset;
             if (start < readUpTo) continue;
-            if (later.plain != Later::Plain::no) {
-                const bool before = later.plain == Later::Plain::headBefore;
-                const PolylineHead& polyline = before ? heads[later.head] : headsInWalk[later.head];
+            if (later.plain != nullptr) {
+                const PolylineHead& polyline = *later.plain;
                 // A name that a head of the same share with the same name
                 // entered is known.
-                if (!before) {
+                if (later.headInWalk) {
                     model_.findOrAddLayerNamed(polyline.layer);
                 } else if (!entered[polyline.firstSame]) {
                     model_.findOrAddLayerNamed(polyline.layer);
