@@ -35,10 +35,16 @@ public:
         output_ = files_.createOutput(*outputName);
         if (!output_) failOnFile(messages::kErrorCreatingFile, "create", *outputName, errno);
 
-        const std::vector<std::string_view> kept = tail_.hasOption('g') ? keptStretchesByPairs(input_.text())
-                                                                        : keptStretches(input_.text(), machineParallelism());
-        // The kept stretches are written straight from the input's bytes.
-        if (!output_->writePieces(kept)) failOnFile(messages::kErrorWritingFile, "write", *outputName, errno);
+        // The kept stretches are written straight from the input's bytes,
+        // the first of them while the rest of the text is searched.
+        const auto write = [&](std::span<const std::string_view> kept) {
+            if (!output_->writePieces(kept)) failOnFile(messages::kErrorWritingFile, "write", *outputName, errno);
+        };
+        if (tail_.hasOption('g')) {
+            write(keptStretchesByPairs(input_.text()));
+        } else {
+            forEachKeptStretches(input_.text(), machineParallelism(), write);
+        }
         if (input_.changed()) throw FatalError(messages::kErrorOpeningFile);
         if (!output_->commit()) failOnFile(messages::kErrorWritingFile, "write", *outputName, errno);
         output_.reset();

@@ -48,6 +48,14 @@ public:
     explicit FaceSearch(const ScanText& text) : text_(text), search_(text, kWordFollowLimit) {}
 
     std::optional<std::size_t> findFace(std::size_t from) { return search_.find(kFace, from); }
+    // The first match that begins before `before`, if that is the first.
+    std::optional<std::size_t> findFaceBefore(std::size_t from, std::size_t before) {
+        // A match that begins before `before` ends, with the byte after
+        // it, before this.
+        const std::size_t end = std::min(text_.size(), before + kFace.size() + 1);
+        const auto face = search_.find(kFace, from, end);
+        return face && *face < before ? face : std::nullopt;
+    }
 
     // Where copying resumes after the face whose "3DFACE" begins at `face`:
     // the name of the entity after the face's zero line; kIncomplete when a
@@ -76,55 +84,120 @@ struct Face {
 void findFaces(const ScanText& text, std::size_t from, std::size_t to, std::vector<Face>& faces) {
     FaceSearch search(text);
     for (std::size_t position = from;;) {
-        const auto face = search.findFace(position);
-        if (!face || *face >= to) return;
+        // A chunk without a face does not search on through the next.
+        const auto face = search.findFaceBefore(position, to);
+        if (!face) return;
         faces.push_back({*face, search.resumeAfterFace(*face)});
         position = *face + 1;
     }
 }
 
-// Every face that begins below `limit`, a chunk of the text to a thread
-// where the text is large enough.
-std::vector<Face> indexFaces(const ScanText& text, std::size_t limit, const Parallelism& parallelism) {
-    const std::size_t chunks = chunkCount(limit, parallelism);
-    std::vector<std::vector<Face>> found(chunks);
-    runChunks(chunks, [&](std::size_t k) {
-        const Chunk part = chunkOf(limit, chunks, k);
-        findFaces(text, part.begin, part.end, found[k]);
-    });
-    std::vector<Face> faces = std::move(found[0]);
-    for (std::size_t k = 1; k < chunks; ++k) faces.insert(faces.end(), found[k].begin(), found[k].end());
-    return faces;
-}
+// The kept stretches as the walk finds them, handed on a batch at a time.
+// A stretch is held back until the next one begins apart from it: the walk
+// cuts a stretch where a chunk's faces end, and it goes on in the next.
+class StretchBatches {
+public:
+    explicit StretchBatches(const std::function<void(std::span<const std::string_view>)>& take) : take_(take) {}
+
+    void add(std::string_view stretch) {
+        if (stretch.empty()) return;
+        if (held_ && held_->data() + held_->size() == stretch.data()) {
+            held_ = std::string_view(held_->data(), held_->size() + stretch.size());
+            return;
+        }
+        if (held_) batch_.push_back(*held_);
+        held_ = stretch;
+    }
+    void handOn() {
+        if (batch_.empty()) return;
+        take_(batch_);
+        batch_.clear();
+    }
+    void finish() {
+        if (held_) batch_.push_back(*held_);
+        held_.reset();
+        handOn();
+    }
+
+private:
+    const std::function<void(std::span<const std::string_view>)>& take_;
+    std::vector<std::string_view> batch_;
+    std::optional<std::string_view> held_;
+};
+
+// The walk that picks the faces actually met, from the faces of each chunk
+// in turn: every face that begins in the chunk is known then.
+class KeptWalk {
+public:
+    KeptWalk(const ScanText& text, StretchBatches& stretches) : text_(text), stretches_(stretches), late_(text) {}
+
+    // The faces that begin before `end`, in order, beyond those of the
+    // chunks before.
+    void walkChunk(const std::vector<Face>& faces, std::size_t end) {
+        for (const Face& face : faces) {
+            if (face.begin >= position_) leaveOut(face);
+        }
+        if (position_ < end) {
+            stretches_.add(text_.slice(position_, end));
+            position_ = end;
+        }
+    }
+
+    // The faces from `limit` on, where a failed comparison can end a
+    // search: one search after another.
+    void walkEnd(std::size_t limit) {
+        while (const auto face = late_.findFace(std::max(position_, limit))) leaveOut({*face, late_.resumeAfterFace(*face)});
+        if (position_ < text_.size()) stretches_.add(text_.slice(position_, text_.size()));
+    }
+
+private:
+    void leaveOut(const Face& face) {
+        if (position_ < face.begin) stretches_.add(text_.slice(position_, face.begin));
+        if (face.resume == kIncomplete) throw FatalError(kIncompleteFace);
+        position_ = face.resume;
+    }
+
+    const ScanText& text_;
+    StretchBatches& stretches_;
+    FaceSearch late_;
+    std::size_t position_ = 0;
+};
 
 }  // namespace
 
-std::vector<std::string_view> keptStretches(const ScanText& text, const Parallelism& parallelism) {
+void forEachKeptStretches(const ScanText& text, const Parallelism& parallelism,
+                          const std::function<void(std::span<const std::string_view>)>& take) {
     // Below `limit` no search for "3DFACE" can end in a failed comparison.
     const std::size_t limit = text.size() > kFace.size() + 1 ? text.size() - kFace.size() - 1 : 0;
-    const std::vector<Face> faces = indexFaces(text, limit, parallelism);
-    std::size_t nextFace = 0;
-    FaceSearch walk(text);
+    // Chunks of a quarter of the least size and four to a thread: the
+    // first ones are searched soon, and their stretches written while the
+    // later ones are searched.
+    const std::size_t chunks =
+        chunkCount(limit, Parallelism{parallelism.threads * 4, std::max<std::size_t>(parallelism.minChunk / 4, 1)});
+    std::vector<std::vector<Face>> found(chunks);
+    StretchBatches stretches(take);
+    KeptWalk walk(text, stretches);
+    runChunksInOrder(
+        chunks, parallelism.threads,
+        [&](std::size_t k) {
+            const Chunk part = chunkOf(limit, chunks, k);
+            findFaces(text, part.begin, part.end, found[k]);
+        },
+        [&](std::size_t k) {
+            walk.walkChunk(found[k], chunkOf(limit, chunks, k).end);
+            std::vector<Face>().swap(found[k]);
+            stretches.handOn();
+        });
+    walk.walkEnd(limit);
+    stretches.finish();
+}
 
+std::vector<std::string_view> keptStretches(const ScanText& text, const Parallelism& parallelism) {
     std::vector<std::string_view> kept;
-    std::size_t position = 0;
-    while (true) {
-        const std::size_t copyFrom = position;
-        while (nextFace < faces.size() && faces[nextFace].begin < position) ++nextFace;
-        std::optional<Face> face;
-        if (nextFace < faces.size()) {
-            face = faces[nextFace];
-        } else if (const auto late = walk.findFace(std::max(position, limit))) {
-            face = Face{*late, walk.resumeAfterFace(*late)};
-        }
-        if (!face) {
-            if (copyFrom < text.size()) kept.push_back(text.slice(copyFrom, text.size()));
-            return kept;
-        }
-        if (copyFrom < face->begin) kept.push_back(text.slice(copyFrom, face->begin));
-        if (face->resume == kIncomplete) throw FatalError(kIncompleteFace);
-        position = face->resume;
-    }
+    forEachKeptStretches(text, parallelism, [&kept](std::span<const std::string_view> batch) {
+        kept.insert(kept.end(), batch.begin(), batch.end());
+    });
+    return kept;
 }
 
 std::vector<std::string_view> keptStretchesByPairs(const ScanText& text) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,13 @@ namespace facetor {
 // The kept stretches in order, as views of `text`. Throws FatalError with
 // "Incomplete 3DFACE Entity!" when a face's group codes run out.
 std::vector<std::string_view> keptStretches(const ScanText& text, const Parallelism& parallelism);
+
+// The same stretches handed to `take` a batch at a time, on this thread,
+// while the text further on is still being searched on others: a run can
+// write the first stretches before the last are known. Throws as
+// keptStretches does, after the batches before the failing face.
+void forEachKeptStretches(const ScanText& text, const Parallelism& parallelism,
+                          const std::function<void(std::span<const std::string_view>)>& take);
 
 // -g: the kept stretches of a drawing read pair by pair: every entity whose
 // name is 3DFACE (any case, blanks around it allowed) is left out, from its

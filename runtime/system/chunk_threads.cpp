@@ -44,10 +44,15 @@ namespace {
 
 // One call's chunks: whoever takes a chunk number below `chunks` runs it.
 struct Round {
-    const std::function<void(std::size_t)>* work = nullptr;
-    std::size_t chunks = 0;
+    explicit Round(std::size_t count, const std::function<void(std::size_t)>& run)
+        : work(&run), chunks(count), left(count), finished(new std::atomic<bool>[count]), failures(count) {
+        for (std::size_t k = 0; k < count; ++k) finished[k] = false;
+    }
+    const std::function<void(std::size_t)>* work;
+    std::size_t chunks;
     std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> left{0};  // chunks not yet run to their end
+    std::atomic<std::size_t> left;  // chunks taken or to be taken, not yet run to their end
+    std::unique_ptr<std::atomic<bool>[]> finished;
     std::vector<std::exception_ptr> failures;
 };
 
@@ -59,15 +64,46 @@ struct Round {
 // and the process ends past them.
 class KeptThreads {
 public:
-    void run(const std::shared_ptr<Round>& round) {
+    // Starts the round on up to `threads` threads, this one among them.
+    void start(const std::shared_ptr<Round>& round, std::size_t threads) {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             current_ = round;
             ++rounds_;
-            grow(std::min<std::size_t>(round->chunks - 1, kMostThreads));
+            grow(std::min<std::size_t>(threads - 1, kMostThreads));
         }
         wake_.notify_all();
-        take(*round);
+    }
+
+    // Runs one chunk of the round, if one is left to take.
+    bool takeOne(Round& round) {
+        const std::size_t k = round.next++;
+        if (k >= round.chunks) return false;
+        try {
+            (*round.work)(k);
+        } catch (...) {
+            round.failures[k] = std::current_exception();
+        }
+        round.finished[k] = true;
+        --round.left;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ended_.notify_all();
+        }
+        return true;
+    }
+
+    // Waits until chunk k has been run.
+    void waitFor(Round& round, std::size_t k) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ended_.wait(lock, [&] { return round.finished[k].load(); });
+    }
+
+    // Takes no more chunks of the round and waits for those taken: no
+    // chunk may run on once its caller goes on.
+    void finish(const std::shared_ptr<Round>& round) {
+        const std::size_t taken = std::min(round->next.exchange(round->chunks), round->chunks);
+        round->left -= round->chunks - taken;
         std::unique_lock<std::mutex> lock(mutex_);
         ended_.wait(lock, [&] { return round->left.load() == 0; });
         if (current_ == round) current_.reset();
@@ -75,21 +111,6 @@ public:
 
 private:
     static constexpr std::size_t kMostThreads = 64;
-
-    // Runs chunks of the round until none is left to take.
-    void take(Round& round) {
-        for (std::size_t k = round.next++; k < round.chunks; k = round.next++) {
-            try {
-                (*round.work)(k);
-            } catch (...) {
-                round.failures[k] = std::current_exception();
-            }
-            if (--round.left == 0) {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                ended_.notify_all();
-            }
-        }
-    }
 
     void serve() {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -100,7 +121,8 @@ private:
             const std::shared_ptr<Round> round = current_;
             if (!round) continue;
             lock.unlock();
-            take(*round);
+            while (takeOne(*round)) {
+            }
             lock.lock();
         }
     }
@@ -126,26 +148,55 @@ private:
     std::size_t threads_ = 0;
 };
 
+KeptThreads& keptThreads() {
+    // Never destroyed: its threads outlive every static object.
+    static KeptThreads* const kept = new KeptThreads;
+    return *kept;
+}
+
+void rethrowFirst(const Round& round) {
+    for (const std::exception_ptr& failure : round.failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+}
+
 }  // namespace
 
 void runChunks(std::size_t chunks, const std::function<void(std::size_t)>& work) {
     if (chunks == 0) return;
-    const auto round = std::make_shared<Round>();
-    round->work = &work;
-    round->chunks = chunks;
-    round->left = chunks;
-    round->failures.resize(chunks);
-    if (chunks > 1) {
-        // Never destroyed: its threads outlive every static object.
-        static KeptThreads* const kept = new KeptThreads;
-        kept->run(round);
-    } else {
+    if (chunks == 1) {
         work(0);
         return;
     }
-    for (const std::exception_ptr& failure : round->failures) {
-        if (failure) std::rethrow_exception(failure);
+    const auto round = std::make_shared<Round>(chunks, work);
+    KeptThreads& kept = keptThreads();
+    kept.start(round, chunks);
+    while (kept.takeOne(*round)) {
     }
+    kept.finish(round);
+    rethrowFirst(*round);
+}
+
+void runChunksInOrder(std::size_t chunks, std::size_t threads, const std::function<void(std::size_t)>& work,
+                      const std::function<void(std::size_t)>& done) {
+    if (chunks == 0) return;
+    const auto round = std::make_shared<Round>(chunks, work);
+    KeptThreads& kept = keptThreads();
+    if (threads > 1) kept.start(round, threads);
+    try {
+        for (std::size_t k = 0; k < chunks; ++k) {
+            // This thread takes chunks too while chunk k is being run.
+            while (!round->finished[k] && kept.takeOne(*round)) {
+            }
+            kept.waitFor(*round, k);
+            if (round->failures[k]) std::rethrow_exception(round->failures[k]);
+            done(k);
+        }
+    } catch (...) {
+        kept.finish(round);
+        throw;
+    }
+    kept.finish(round);
 }
 
 }  // namespace facetor

@@ -39,4 +39,13 @@ Chunk chunkOf(std::size_t size, std::size_t chunks, std::size_t k);
 // order, is thrown again here.
 void runChunks(std::size_t chunks, const std::function<void(std::size_t)>& work);
 
+// Runs work(k) for every k below `chunks` on up to `threads` threads, this
+// one among them, and done(k) on this thread for k = 0, 1, ... in turn,
+// each once work(k) has ended, while the later chunks are worked on. A
+// failure of work(k) is thrown here in place of done(k); a failure of
+// either ends the round: no chunk is begun after it, and it is thrown once
+// the chunks begun have ended.
+void runChunksInOrder(std::size_t chunks, std::size_t threads, const std::function<void(std::size_t)>& work,
+                      const std::function<void(std::size_t)>& done);
+
 }  // namespace facetor

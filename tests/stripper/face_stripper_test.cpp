@@ -156,6 +156,40 @@ TEST(Stripper, Errors) {
     EXPECT_EQ(console.out, errorText("Error Writing File!"));
 }
 
+// A drawing large enough to be written while it is still searched: a fault
+// found late, or a full disk, leaves the old output as it was.
+TEST(Stripper, LargeDrawingFailsWithoutAPartialOutput) {
+    std::vector<std::string> many;
+    for (int k = 0; k < 40000; ++k) many.insert(many.end(), {"  0", "LINE", "  8", "0"});
+    for (int k = 0; k < 30000; ++k) {
+        const auto one = face();
+        many.insert(many.end(), one.begin(), one.end());
+    }
+    const std::string good = lines(join({many, {"  0", "EOF"}}));
+    ASSERT_GT(good.size(), std::size_t{4} << 20);
+    const std::string incomplete = lines(join({many, {"  0", "3DFACE", "  8", "0", "  0", "EOF"}}));
+
+    MemoryFileSystem files;
+    files.files = {{"in.dxf", incomplete}, {"out.dxf", "old output"}};
+    Console console;
+    EXPECT_EQ(runStripper({"in.dxf", "out.dxf"}, files, console), 1);
+    EXPECT_EQ(console.out, errorText("Incomplete 3DFACE Entity!"));
+    EXPECT_EQ(files.files["out.dxf"], "old output");
+
+    files.files["in.dxf"] = good;
+    files.full.insert("out.dxf");
+    console = Console{};
+    EXPECT_EQ(runStripper({"in.dxf", "out.dxf"}, files, console), 1);
+    EXPECT_EQ(console.out, errorText("Error Writing File!"));
+    EXPECT_EQ(files.files["out.dxf"], "old output");
+
+    files.full.clear();
+    console = Console{};
+    EXPECT_EQ(runStripper({"in.dxf", "out.dxf"}, files, console), 0);
+    EXPECT_EQ(files.files["out.dxf"], lines(join({std::vector<std::string>(many.begin(), many.begin() + 160000),
+                                                  {"  0", "EOF"}})));
+}
+
 }  // namespace
 }  // namespace facetor
 
