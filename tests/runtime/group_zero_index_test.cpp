@@ -62,7 +62,7 @@ TEST(GroupZeroIndex, AgreesWithReadingInTurn) {
         // texts for hundreds of pairs.
         const bool longRuns = round % 2 == 0;
         const int pairs = static_cast<int>(random() % (longRuns ? 400 : 40));
-        const int oddCode = pairs > 0 ? static_cast<int>(random() % pairs) : 0;  // one only: most end the pairs
+        const int oddCode = pairs > 0 ? static_cast<int>(random() % static_cast<unsigned>(pairs)) : 0;  // one only: most end the pairs
         for (int k = 0; k < pairs; ++k) {
             const bool odd = longRuns ? k == oddCode : random() % 8 == 0;
             text += odd ? pick(codes) : (random() % 2 == 0 ? "  0" : " 10");
