@@ -51,6 +51,13 @@ public:
     // passed over.
     template <class Wanted>
     bool next(Entity& entity, const Wanted& wanted) {
+        return next(entity, wanted, [](std::size_t) { return false; });
+    }
+    // With an index: the entries that the stream passes to, one after an
+    // entity turned down, are offered to `taken` (by where they start)
+    // first; those it takes are passed over unread, the text not looked at.
+    template <class Wanted, class Taken>
+    bool next(Entity& entity, const Wanted& wanted, const Taken& taken) {
         if (!pending_) return false;
         entity.name = pending_->trimmed();
         entity.kind = entityKind(entity.name);
@@ -58,7 +65,7 @@ public:
         entity.pairs.clear();
         if (!wanted(entity)) {
             if (index_ != nullptr) {
-                passToIndexed(entity.offset + 1);
+                passToIndexed(entity.offset + 1, taken);
             } else {
                 pending_ = pairs_.nextEntityStart(pairsRead_);
             }
@@ -111,7 +118,8 @@ public:
     std::uint64_t pairsRead() const { return pairsRead_; }
 
 private:
-    void passToIndexed(std::size_t from) {
+    template <class Taken>
+    void passToIndexed(std::size_t from, const Taken& taken) {
         // The stream only moves forward: the next entry is looked for from
         // the last one, a few steps one by one, then by halves.
         const std::vector<std::size_t>& starts = index_->starts();
@@ -119,6 +127,7 @@ private:
         if (next != starts.begin() && next[-1] >= from) next = starts.begin();
         for (int step = 0; step < 4 && next != starts.end() && *next < from; ++step) ++next;
         if (next != starts.end() && *next < from) next = std::lower_bound(next, starts.end(), from);
+        while (next != starts.end() && taken(*next)) ++next;
         indexed_ = static_cast<std::size_t>(next - starts.begin());
         if (next == starts.end()) {
             pending_.reset();

@@ -186,11 +186,38 @@ public:
         PolylineHeads heads = index ? headsOf(headChunks, *index) : PolylineHeads();
         headChunks.clear();
         std::deque<PolylineHead> headsInWalk;  // where there are none of those
+        const auto outsideModelSpace = [&] {
+            return insideBlock || section == Section::blocks || section == Section::other;
+        };
+        // A POLYLINE with a head, met in the walk: kept for the second pass
+        // where it lies in the model space, its pairs not read.
+        const auto keepPolyline = [&](std::size_t offset, const PolylineHead& head) {
+            if (outsideModelSpace() || head.paperSpace) return;
+            Later& polyline = meshesAndInserts.emplace_back(offset);
+            if (!isMeshPolyline(head.flags)) polyline.plain = &head;
+        };
+        // A POLYLINE at hand with a head is kept where the stream asks
+        // whether it is wanted: before the stream passes on to the ones
+        // after it (the heads are found in file order).
+        const PolylineHead* headAtHand = nullptr;
+        bool endsPart = false;  // the entity at hand ends a section or a block
         const auto walked = [&](const Entity& entity) {
-            return wanted(entity) && !(entity.kind == EntityKind::polyline && !heads.empty() && heads.find(entity.offset));
+            headAtHand = entity.kind == EntityKind::polyline && !heads.empty() ? heads.find(entity.offset) : nullptr;
+            if (headAtHand != nullptr) keepPolyline(entity.offset, *headAtHand);
+            endsPart = entity.kind == EntityKind::endSection || entity.kind == EntityKind::endBlock;
+            return wanted(entity) && headAtHand == nullptr;
+        };
+        // The index's entries that have heads are taken as the stream
+        // passes to them, without looking at the text (a plan's tens of
+        // thousands of polylines); not past the end of a section or a
+        // block, which the walk has yet to see.
+        const auto taken = [&](std::size_t offset) {
+            const PolylineHead* head = heads.empty() || endsPart ? nullptr : heads.find(offset);
+            if (head != nullptr) keepPolyline(offset, *head);
+            return head != nullptr;
         };
         Entity entity;
-        for (EntityStream stream(text_, 0, index ? &*index : nullptr); stream.next(entity, walked);) {
+        for (EntityStream stream(text_, 0, index ? &*index : nullptr); stream.next(entity, walked, taken);) {
             if (entity.kind == EntityKind::section) {
                 const std::string_view value = nameOf(entity);
                 section = sameFolded(value, "ENTITIES") ? Section::entities
@@ -216,11 +243,8 @@ public:
             if (insideBlock && defining != nullptr && entity.kind == EntityKind::insert) {
                 defining->inserts.push_back(foldedName(nameOf(entity)));
             }
-            // A POLYLINE with a head was passed without its pairs.
-            const PolylineHead* head =
-                entity.kind == EntityKind::polyline && !heads.empty() ? heads.find(entity.offset) : nullptr;
-            const bool paperSpace = head != nullptr ? head->paperSpace : inPaperSpace(entity);
-            if (insideBlock || section == Section::blocks || section == Section::other || paperSpace) {
+            if (headAtHand != nullptr) continue;
+            if (outsideModelSpace() || inPaperSpace(entity)) {
                 continue;
             }
             if (entity.kind == EntityKind::face) {
@@ -232,10 +256,7 @@ public:
                 // finds that end (a large drawing's plans and contours
                 // hold tens of thousands of them).
                 Later& polyline = meshesAndInserts.back();
-                if (head != nullptr && !isMeshPolyline(head->flags)) {
-                    polyline.plain = head;
-                } else if (head == nullptr && index && entity.kind == EntityKind::polyline &&
-                           !isMeshPolyline(flagsOf(entity))) {
+                if (index && entity.kind == EntityKind::polyline && !isMeshPolyline(flagsOf(entity))) {
                     PolylineHead& inWalk = headsInWalk.emplace_back();
                     inWalk.layer = layerNameOf(entity, std::nullopt);
                     inWalk.after = stream.startAfterRun();

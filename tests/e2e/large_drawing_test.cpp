@@ -136,6 +136,16 @@ TEST(LargeDrawings, PlansReadAlikeBothWays) {
     const ProgramResult others = runProgram(FACETOR_BINARY, {"others.dxf", "OUT.INC", "-g"}, run.path());
     ASSERT_EQ(others.status, 0) << others.out << others.err;
     EXPECT_EQ(others.out, byPairs.out);
+
+    // One after the last section is in no section: the walk meets its
+    // layer, also where the index leads from the section's end to it.
+    std::string stray = withOthers.substr(0, withOthers.size() - pair(0, "EOF").size());
+    stray += pair(0, "POLYLINE") + pair(8, "STRAY") + pair(70, "0") + pair(0, "VERTEX") + pair(8, "STRAY") +
+             pair(10, "1") + pair(0, "SEQEND") + pair(0, "EOF");
+    writeFile(run / "stray.dxf", stray);
+    const ProgramResult strayRead = runProgram(FACETOR_BINARY, {"stray.dxf", "OUT.INC", "-g"}, run.path());
+    ASSERT_EQ(strayRead.status, 0) << strayRead.out << strayRead.err;
+    EXPECT_NE(strayRead.out.find("\r\nSTRAY\r\n"), std::string::npos) << strayRead.out;
 }
 
 }  // namespace
