@@ -342,8 +342,12 @@ std::optional<std::size_t> findPairsByBlocks(const ScanText& text, std::size_t a
             const std::uint64_t startsBefore = codeStarts & ~bitsFrom(end);
             const std::size_t start = startsBefore != 0 ? base + 63 - static_cast<unsigned>(__builtin_clzll(startsBefore))
                                                         : carry.codeStart;
-            const std::size_t valueBegin = base + end + ((ends >> end & 1) != 0 ? 1 : 2);
-            const auto valueEnd = valueLineEnd(text, valueBegin);
+            const unsigned valueBit = end + ((ends >> end & 1) != 0 ? 1 : 2);
+            const std::size_t valueBegin = base + valueBit;
+            // Most values end in the block: its bits say where.
+            const std::uint64_t valueEnds = valueBit < 64 ? lineEnds & bitsFrom(valueBit) : 0;
+            const auto valueEnd = valueEnds != 0 ? std::optional<std::size_t>(base + firstOf(valueEnds))
+                                                 : valueLineEnd(text, valueBegin);
             if (!valueEnd) {
                 walkUntil = text.size();
                 return start;
