@@ -168,10 +168,10 @@ public:
         const Parallelism parallelism = parallelismFor(text_.size(), std::size_t{256} << 10);
         if (!isBinaryDrawing(text_) && text_.size() >= (std::size_t{1} << 20) &&
             chunkCount(text_.size(), parallelism) >= 2) {
-            // The runs of VERTEX records too: a polyline that is not read
-            // is passed to the entity after its vertices in one step.
-            // The POLYLINEs' heads too, so that the walk reads none of their
-            // pairs.
+            // The runs of VERTEX records too (a polyline that is not read
+            // is passed to the entity after its vertices in one step), and
+            // the POLYLINEs' heads, read where the index meets them, so that
+            // the walk reads none of their pairs.
             const std::size_t chunks = GroupZeroIndex::chunksFor(text_, parallelism);
             headChunks.resize(chunks);
             index.emplace(
@@ -185,7 +185,7 @@ public:
         }
         PolylineHeads heads = index ? headsOf(headChunks, *index) : PolylineHeads();
         headChunks.clear();
-        std::deque<PolylineHead> headsInWalk;  // where there are none of those
+        std::deque<PolylineHead> headsInWalk;  // read by the walk, where none were read before it
         const auto outsideModelSpace = [&] {
             return insideBlock || section == Section::blocks || section == Section::other;
         };

@@ -43,8 +43,8 @@ void runChunks(std::size_t chunks, const std::function<void(std::size_t)>& work)
 // one among them, and done(k) on this thread for k = 0, 1, ... in turn,
 // each once work(k) has ended, while the later chunks are worked on. A
 // failure of work(k) is thrown here in place of done(k); a failure of
-// either ends the round: no chunk is begun after it, and it is thrown once
-// the chunks begun have ended.
+// either ends the round when it comes to be thrown here: no chunk is begun
+// after that, and it is thrown once the chunks begun have ended.
 void runChunksInOrder(std::size_t chunks, std::size_t threads, const std::function<void(std::size_t)>& work,
                       const std::function<void(std::size_t)>& done);
 
