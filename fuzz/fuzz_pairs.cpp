@@ -1,6 +1,7 @@
 // The group-0 pairs of a fuzzed text found a few bytes to a thread agree
 // with one reader's from the start: the first byte chooses the threads and
 // the chunk size.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (const auto pair = reader.nextOfGroupZero(start, passed)) {
         if (kept(trimmedValue(text, *pair))) inTurn.push_back(start);
     }
-    if (GroupZeroIndex(text, kept, parallelism).starts() != inTurn) std::abort();
+    const GroupZeroIndex index(text, kept, parallelism);
+    if (!std::equal(index.starts().begin(), index.starts().end(), inTurn.begin(), inTurn.end())) std::abort();
     return 0;
 }

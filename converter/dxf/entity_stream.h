@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -122,7 +123,7 @@ private:
     void passToIndexed(std::size_t from, const Taken& taken) {
         // The stream only moves forward: the next entry is looked for from
         // the last one, a few steps one by one, then by halves.
-        const std::vector<std::size_t>& starts = index_->starts();
+        const std::span<const std::size_t> starts = index_->starts();
         auto next = starts.begin() + static_cast<std::ptrdiff_t>(std::min(indexed_, starts.size()));
         if (next != starts.begin() && next[-1] >= from) next = starts.begin();
         for (int step = 0; step < 4 && next != starts.end() && *next < from; ++step) ++next;

@@ -484,7 +484,7 @@ private:
         std::size_t base = 0;
         // The heads' next entities come in order: one cursor finds where
         // each run of VERTEX records ends.
-        const std::vector<std::size_t>& runEnds = index.runEnds();
+        const std::span<const std::size_t> runEnds = index.runEnds();
         auto runEnd = runEnds.begin();
         for (HeadChunk& chunk : chunks) {
             if (chunk.failedAt && *chunk.failedAt <= last) return {};

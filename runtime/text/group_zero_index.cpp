@@ -407,22 +407,37 @@ GroupZeroIndex::GroupZeroIndex(const ScanText& text, const std::function<bool(co
         GroupZeroSink sink(keep, runWord, k, found[k]);
         findKeptPairs(text, firstCodeLine(bytes, part.begin, part.end, size, before), part.end, sink);
     });
+    // The chunks up to the one where the pairs end, each one's lists at
+    // their places in the whole.
+    std::size_t used = 0;
+    std::vector<std::size_t> startAt, runEndAt;
     for (const ChunkPairs& chunk : found) {
-        starts_.insert(starts_.end(), chunk.starts.begin(), chunk.starts.end());
-        runEnds_.insert(runEnds_.end(), chunk.runEnds.begin(), chunk.runEnds.end());
+        startAt.push_back(startCount_);
+        runEndAt.push_back(runEndCount_);
+        startCount_ += chunk.starts.size();
+        runEndCount_ += chunk.runEnds.size();
+        ++used;
         if (chunk.pairsEnd) break;
     }
+    starts_.reset(new std::size_t[std::max<std::size_t>(startCount_, 1)]);
+    runEnds_.reset(new std::size_t[std::max<std::size_t>(runEndCount_, 1)]);
+    runChunks(used, [&](std::size_t k) {
+        std::copy(found[k].starts.begin(), found[k].starts.end(), starts_.get() + startAt[k]);
+        std::copy(found[k].runEnds.begin(), found[k].runEnds.end(), runEnds_.get() + runEndAt[k]);
+    });
 }
 
 std::optional<std::size_t> GroupZeroIndex::runEndAfter(std::size_t from) const {
-    const auto next = std::upper_bound(runEnds_.begin(), runEnds_.end(), from);
-    if (next == runEnds_.end()) return std::nullopt;
+    const std::span<const std::size_t> ends = runEnds();
+    const auto next = std::upper_bound(ends.begin(), ends.end(), from);
+    if (next == ends.end()) return std::nullopt;
     return *next;
 }
 
 std::optional<std::size_t> GroupZeroIndex::nextFrom(std::size_t from) const {
-    const auto next = std::lower_bound(starts_.begin(), starts_.end(), from);
-    if (next == starts_.end()) return std::nullopt;
+    const std::span<const std::size_t> all = starts();
+    const auto next = std::lower_bound(all.begin(), all.end(), from);
+    if (next == all.end()) return std::nullopt;
     return *next;
 }
 

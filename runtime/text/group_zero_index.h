@@ -10,7 +10,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -60,14 +62,18 @@ public:
     std::optional<std::size_t> runEndAfter(std::size_t from) const;
 
     std::string_view runWord() const { return runWord_; }
-    const std::vector<std::size_t>& starts() const { return starts_; }
+    std::span<const std::size_t> starts() const { return {starts_.get(), startCount_}; }
     // Where the runs of the run word end, in order: runEndAfter's answers.
-    const std::vector<std::size_t>& runEnds() const { return runEnds_; }
+    std::span<const std::size_t> runEnds() const { return {runEnds_.get(), runEndCount_}; }
 
 private:
     std::string_view runWord_;
-    std::vector<std::size_t> starts_;
-    std::vector<std::size_t> runEnds_;
+    // The chunks' lists joined, each chunk's copied by a thread of its own
+    // into memory not touched before (a large drawing's lists are tens of
+    // MiB, and the system provides each page of new memory when it is
+    // first written).
+    std::unique_ptr<std::size_t[]> starts_, runEnds_;
+    std::size_t startCount_ = 0, runEndCount_ = 0;
 };
 
 }  // namespace facetor

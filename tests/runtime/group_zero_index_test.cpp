@@ -14,6 +14,10 @@
 namespace facetor {
 namespace {
 
+std::vector<std::size_t> startsOf(const GroupZeroIndex& index) {
+    return {index.starts().begin(), index.starts().end()};
+}
+
 bool isFaceOrSection(std::string_view name) { return sameFolded(name, "3DFACE") || sameFolded(name, "SECTION"); }
 
 // The kept group-0 pairs as one reader finds them from the start, and
@@ -75,7 +79,7 @@ TEST(GroupZeroIndex, AgreesWithReadingInTurn) {
         const Parallelism parallelism{1 + static_cast<unsigned>(random() % 6), 1 + random() % 9};
         const GroupZeroIndex index(scan, isFaceOrSection, parallelism, "VERTEX");
         const InTurn inTurn = readInTurn(scan);
-        ASSERT_EQ(index.starts(), inTurn.starts) << "round " << round << " in:\n" << text;
+        ASSERT_EQ(startsOf(index), inTurn.starts) << "round " << round << " in:\n" << text;
         for (const auto& [vertex, end] : inTurn.runEnds) {
             ASSERT_EQ(index.runEndAfter(vertex), end) << "round " << round << ", VERTEX at " << vertex << " in:\n" << text;
         }
@@ -95,7 +99,7 @@ TEST(GroupZeroIndex, UnusualCodeLineAtEveryPlace) {
             const ScanText scan(text);
             const GroupZeroIndex index(scan, isFaceOrSection, Parallelism{1, 1}, "VERTEX");
             const InTurn inTurn = readInTurn(scan);
-            ASSERT_EQ(index.starts(), inTurn.starts) << "code '" << odd << "' after " << pad;
+            ASSERT_EQ(startsOf(index), inTurn.starts) << "code '" << odd << "' after " << pad;
             for (const auto& [vertex, end] : inTurn.runEnds) ASSERT_EQ(index.runEndAfter(vertex), end) << vertex;
         }
     }
@@ -104,7 +108,7 @@ TEST(GroupZeroIndex, UnusualCodeLineAtEveryPlace) {
 TEST(GroupZeroIndex, NextFrom) {
     const std::string text = "0\n3DFACE\n8\nA\n0\nLINE\n0\nSECTION\n";
     const GroupZeroIndex index(ScanText(text), isFaceOrSection, Parallelism{3, 4});
-    ASSERT_EQ(index.starts(), (std::vector<std::size_t>{0, 20}));
+    ASSERT_EQ(startsOf(index), (std::vector<std::size_t>{0, 20}));
     EXPECT_EQ(index.nextFrom(0), 0u);
     EXPECT_EQ(index.nextFrom(1), 20u);
     EXPECT_EQ(index.nextFrom(21), std::nullopt);
