@@ -102,6 +102,7 @@ struct PolylineHead {
     std::string_view layer;            // as the drawing names it; "0" where it names none
     std::optional<std::size_t> after;  // where the entity after its vertices starts
     std::size_t firstSame = 0;         // the first head of its share with the same layer name
+    bool kept = false;                 // met by the walk in the model space, for the second pass
 };
 
 // The heads read before the walk, in order, each share's as its thread
@@ -118,11 +119,25 @@ public:
 
     // The head of the POLYLINE at `offset`, or none; asked for in file
     // order, found by a cursor from the last one.
-    const PolylineHead* find(std::size_t offset) {
+    PolylineHead* find(std::size_t offset) {
         for (; share_ < shares_.size(); ++share_, next_ = 0) {
-            const std::vector<PolylineHead>& share = shares_[share_];
+            std::vector<PolylineHead>& share = shares_[share_];
             while (next_ < share.size() && share[next_].offset < offset) ++next_;
             if (next_ < share.size()) return share[next_].offset == offset ? &share[next_] : nullptr;
+        }
+        return nullptr;
+    }
+
+    // The kept heads in order, one at a time, from the first on once the
+    // cursor is back at the start.
+    void rewind() { share_ = next_ = 0; }
+    const PolylineHead* nextKept() {
+        for (; share_ < shares_.size(); ++share_, next_ = 0) {
+            const std::vector<PolylineHead>& share = shares_[share_];
+            while (next_ < share.size()) {
+                const PolylineHead& head = share[next_++];
+                if (head.kept) return &head;
+            }
         }
         return nullptr;
     }
@@ -133,14 +148,13 @@ private:
     std::size_t share_ = 0, next_ = 0;  // the cursor
 };
 
-// A mesh, polyline or insert of the model space, read after the walk; a
-// polyline that is no mesh by what the walk found of its head: one read
-// before the walk, or one the walk read itself.
+// A mesh, polyline or insert of the model space without a head read
+// before the walk, read after the walk; a polyline that is no mesh by what
+// the walk read of its head.
 struct Later {
     explicit Later(std::size_t at) : offset(at) {}
     std::size_t offset;
     const PolylineHead* plain = nullptr;  // of a polyline that is no mesh: its head
-    bool headInWalk = false;              // read by the walk, not before it
 };
 
 // Beyond this many POLYLINEs their heads would take more memory than the
@@ -191,19 +205,17 @@ public:
         };
         // A POLYLINE with a head, met in the walk: kept for the second pass
         // where it lies in the model space, its pairs not read.
-        const auto keepPolyline = [&](std::size_t offset, const PolylineHead& head) {
-            if (outsideModelSpace() || head.paperSpace) return;
-            Later& polyline = meshesAndInserts.emplace_back(offset);
-            if (!isMeshPolyline(head.flags)) polyline.plain = &head;
+        const auto keepPolyline = [&](PolylineHead& head) {
+            if (!outsideModelSpace() && !head.paperSpace) head.kept = true;
         };
         // A POLYLINE at hand with a head is kept where the stream asks
         // whether it is wanted: before the stream passes on to the ones
         // after it (the heads are found in file order).
-        const PolylineHead* headAtHand = nullptr;
+        PolylineHead* headAtHand = nullptr;
         bool endsPart = false;  // the entity at hand ends a section or a block
         const auto walked = [&](const Entity& entity) {
             headAtHand = entity.kind == EntityKind::polyline && !heads.empty() ? heads.find(entity.offset) : nullptr;
-            if (headAtHand != nullptr) keepPolyline(entity.offset, *headAtHand);
+            if (headAtHand != nullptr) keepPolyline(*headAtHand);
             endsPart = entity.kind == EntityKind::endSection || entity.kind == EntityKind::endBlock;
             return wanted(entity) && headAtHand == nullptr;
         };
@@ -212,8 +224,8 @@ public:
         // thousands of polylines); not past the end of a section or a
         // block, which the walk has yet to see.
         const auto taken = [&](std::size_t offset) {
-            const PolylineHead* head = heads.empty() || endsPart ? nullptr : heads.find(offset);
-            if (head != nullptr) keepPolyline(offset, *head);
+            PolylineHead* head = heads.empty() || endsPart ? nullptr : heads.find(offset);
+            if (head != nullptr) keepPolyline(*head);
             return head != nullptr;
         };
         Entity entity;
@@ -261,7 +273,6 @@ public:
                     inWalk.layer = layerNameOf(entity, std::nullopt);
                     inWalk.after = stream.startAfterRun();
                     polyline.plain = &inWalk;
-                    polyline.headInWalk = true;
                 }
             } else if (entity.kind == EntityKind::insert) {
                 meshesAndInserts.emplace_back(entity.offset);
@@ -281,22 +292,34 @@ public:
             stream.next(entity);
             drawInsert(entity, Pass::faces, nullptr, std::nullopt, 0);
         }
+        // The kept heads and the others in file order.
         std::vector<char> entered(heads.size(), 0);  // a head whose layer name is entered
         std::size_t readUpTo = 0;  // a POLYLINE among another's vertices is not one
-        for (const Later& later : meshesAndInserts) {
-            const std::size_t start = later.offset;
+        heads.rewind();
+        const PolylineHead* head = heads.nextKept();
+        for (std::size_t other = 0; head != nullptr || other < meshesAndInserts.size();) {
+            const bool fromHeads =
+                head != nullptr && (other == meshesAndInserts.size() || head->offset < meshesAndInserts[other].offset);
+            const std::size_t start = fromHeads ? head->offset : meshesAndInserts[other].offset;
+            const PolylineHead* plain = !fromHeads               ? meshesAndInserts[other].plain
+                                        : isMeshPolyline(head->flags) ? nullptr
+                                                                      : head;
+            if (fromHeads) {
+                head = heads.nextKept();
+            } else {
+                ++other;
+            }
             if (start < readUpTo) continue;
-            if (later.plain != nullptr) {
-                const PolylineHead& polyline = *later.plain;
+            if (plain != nullptr) {
                 // A name that a head of the same share with the same name
                 // entered is known.
-                if (later.headInWalk) {
-                    model_.findOrAddLayerNamed(polyline.layer);
-                } else if (!entered[polyline.firstSame]) {
-                    model_.findOrAddLayerNamed(polyline.layer);
-                    entered[polyline.firstSame] = 1;
+                if (!fromHeads) {
+                    model_.findOrAddLayerNamed(plain->layer);
+                } else if (!entered[plain->firstSame]) {
+                    model_.findOrAddLayerNamed(plain->layer);
+                    entered[plain->firstSame] = 1;
                 }
-                readUpTo = polyline.after.value_or(text_.size());
+                readUpTo = plain->after.value_or(text_.size());
                 continue;
             }
             EntityStream stream(text_, start, index ? &*index : nullptr);

@@ -334,8 +334,9 @@ std::optional<std::size_t> findPairsByBlocks(const ScanText& text, std::size_t a
         // A code line's text plus its nonzero digits carries out of it into
         // its line end where it has any.
         unsigned long long sum = 0;
-        const bool carryOut = __builtin_uaddll_overflow(codeText, codeText & bits.nonzeroDigits, &sum) |
-                              __builtin_uaddll_overflow(sum, carry.carry, &sum);
+        const bool textCarries = __builtin_uaddll_overflow(codeText, codeText & bits.nonzeroDigits, &sum);
+        const bool carryCarries = __builtin_uaddll_overflow(sum, carry.carry, &sum);
+        const bool carryOut = textCarries || carryCarries;
         const std::uint64_t codeEnds = lineEnds & (codeText << 1 | std::uint64_t{carry.afterCodeText});
         for (std::uint64_t zero = codeEnds & ~sum & below; zero != 0; zero &= zero - 1) {
             const unsigned end = firstOf(zero);
