@@ -297,17 +297,21 @@ public:
         std::size_t readUpTo = 0;  // a POLYLINE among another's vertices is not one
         heads.rewind();
         const PolylineHead* head = heads.nextKept();
-        for (std::size_t other = 0; head != nullptr || other < meshesAndInserts.size();) {
-            const bool fromHeads =
-                head != nullptr && (other == meshesAndInserts.size() || head->offset < meshesAndInserts[other].offset);
-            const std::size_t start = fromHeads ? head->offset : meshesAndInserts[other].offset;
-            const PolylineHead* plain = !fromHeads               ? meshesAndInserts[other].plain
-                                        : isMeshPolyline(head->flags) ? nullptr
-                                                                      : head;
+        for (std::size_t other = 0;;) {
+            const Later* later = other < meshesAndInserts.size() ? &meshesAndInserts[other] : nullptr;
+            std::size_t start = 0;
+            const PolylineHead* plain = nullptr;
+            const bool fromHeads = head != nullptr && (later == nullptr || head->offset < later->offset);
             if (fromHeads) {
+                start = head->offset;
+                if (!isMeshPolyline(head->flags)) plain = head;
                 head = heads.nextKept();
-            } else {
+            } else if (later != nullptr) {
+                start = later->offset;
+                plain = later->plain;
                 ++other;
+            } else {
+                break;
             }
             if (start < readUpTo) continue;
             if (plain != nullptr) {
