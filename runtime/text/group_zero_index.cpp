@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "runtime/text/byte_search.h"
 #include "runtime/text/group_pairs.h"
 #include "runtime/text/plain_text.h"
 
@@ -191,6 +192,7 @@ private:
 // The bits from `bit` (below 64) up.
 std::uint64_t bitsFrom(unsigned bit) { return ~std::uint64_t{0} << bit; }
 unsigned firstOf(std::uint64_t bits) { return static_cast<unsigned>(__builtin_ctzll(bits)); }
+unsigned lastOf(std::uint64_t bits) { return 63 - static_cast<unsigned>(__builtin_clzll(bits)); }
 #endif
 
 // The pairs from `at` (a code line's start) until one starts at or after
@@ -286,11 +288,8 @@ struct BlockCarry {
 
 // Where the value of a group-0 pair ends, or none where the text ends first.
 std::optional<std::size_t> valueLineEnd(const ScanText& text, std::size_t from) {
-    const unsigned char* bytes = text.bytes();
-    for (std::size_t at = from; at < text.size(); ++at) {
-        if (bytes[at] == '\n' || bytes[at] == '\r') return at;
-    }
-    return std::nullopt;
+    const std::size_t end = findEitherByte(text.bytes(), from, text.size(), '\n', '\r');
+    return end < text.size() ? std::optional<std::size_t>(end) : std::nullopt;
 }
 
 // The pairs from `at` (a code line's start), 64 bytes at a time, each block
@@ -341,8 +340,7 @@ std::optional<std::size_t> findPairsByBlocks(const ScanText& text, std::size_t a
         for (std::uint64_t zero = codeEnds & ~sum & below; zero != 0; zero &= zero - 1) {
             const unsigned end = firstOf(zero);
             const std::uint64_t startsBefore = codeStarts & ~bitsFrom(end);
-            const std::size_t start = startsBefore != 0 ? base + 63 - static_cast<unsigned>(__builtin_clzll(startsBefore))
-                                                        : carry.codeStart;
+            const std::size_t start = startsBefore != 0 ? base + lastOf(startsBefore) : carry.codeStart;
             const unsigned valueBit = end + ((ends >> end & 1) != 0 ? 1 : 2);
             const std::size_t valueBegin = base + valueBit;
             // Most values end in the block: its bits say where.
@@ -363,7 +361,7 @@ std::optional<std::size_t> findPairsByBlocks(const ScanText& text, std::size_t a
         carry.afterNonDigit = (nonDigits >> 63) != 0;
         carry.carry = carryOut;
         carry.digits = digits;
-        if (codeStarts != 0) carry.codeStart = base + 63 - static_cast<unsigned>(__builtin_clzll(codeStarts));
+        if (codeStarts != 0) carry.codeStart = base + lastOf(codeStarts);
     }
     walkUntil = text.size();
     return carry.codeStart;
