@@ -82,10 +82,7 @@ public:
     // index's run word, passes the run without reading it, so that `next`
     // gives the entity after it; gives whether it did.
     bool passRun() {
-        if (index_ == nullptr || !pending_ || pending_->code != 0 || index_->runWord().empty() ||
-            !sameFolded(pending_->trimmed(), index_->runWord())) {
-            return false;
-        }
+        if (index_ == nullptr || index_->runWord().empty() || !pendingNamed(index_->runWord())) return false;
         const auto end = index_->runEndAfter(pending_->offset);
         if (!end) {
             pending_.reset();
@@ -100,9 +97,7 @@ public:
     // next entity where no run begins next), without moving; none where
     // the pairs end first. Only with an index.
     std::optional<std::size_t> startAfterRun() const {
-        if (!pending_) return std::nullopt;
-        if (pending_->code != 0 || !sameFolded(pending_->trimmed(), index_->runWord())) return pending_->offset;
-        return index_->runEndAfter(pending_->offset);
+        return pendingNamed(index_->runWord()) ? index_->runEndAfter(pending_->offset) : pendingStart();
     }
     // Where the entity that `next` gives next starts, and whether it is
     // named `name` (upper case); none and false at the end of the pairs.
