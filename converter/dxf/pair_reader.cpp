@@ -103,6 +103,7 @@ struct PolylineHead {
     std::optional<std::size_t> after;  // where the entity after its vertices starts
     std::size_t firstSame = 0;         // the first head of its share with the same layer name
     bool kept = false;                 // met by the walk in the model space, for the second pass
+    bool afterIsVertex = false;        // while the index is made: `after` is where its VERTEX records begin
 };
 
 // The heads read before the walk, in order, each share's as its thread
@@ -470,8 +471,6 @@ private:
     // thread that finds them: their text is at hand there.
     struct HeadChunk {
         std::vector<PolylineHead> heads;
-        std::vector<std::optional<std::size_t>> next;  // where the entity after each head starts
-        std::vector<char> nextIsVertex;
         std::unordered_map<std::string_view, std::size_t> firstOfName;
         std::optional<std::size_t> failedAt;  // where a head could not be read, or one too many begins
         Entity entity;                        // the one read last, its pairs' room kept for the next
@@ -491,10 +490,10 @@ private:
             head.flags = flagsOf(entity);
             head.paperSpace = inPaperSpace(entity);
             head.layer = layerNameOf(entity, std::nullopt);
+            head.after = stream.pendingStart();
+            head.afterIsVertex = stream.pendingNamed("VERTEX");
             head.firstSame = chunk.firstOfName.try_emplace(head.layer, chunk.heads.size()).first->second;
             chunk.heads.push_back(head);
-            chunk.next.push_back(stream.pendingStart());
-            chunk.nextIsVertex.push_back(stream.pendingNamed("VERTEX") ? 1 : 0);
         } catch (const FatalError&) {
             chunk.failedAt = start;
         }
@@ -520,10 +519,8 @@ private:
             while (kept < heads.size() && heads[kept].offset <= last) {
                 PolylineHead& head = heads[kept];
                 head.firstSame += base;
-                const std::optional<std::size_t> next = chunk.next[kept];
-                head.after = next;
-                if (next && chunk.nextIsVertex[kept]) {
-                    while (runEnd != runEnds.end() && *runEnd <= *next) ++runEnd;
+                if (head.after && head.afterIsVertex) {
+                    while (runEnd != runEnds.end() && *runEnd <= *head.after) ++runEnd;
                     head.after = runEnd != runEnds.end() ? std::optional<std::size_t>(*runEnd) : std::nullopt;
                 }
                 ++kept;
