@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "converter/model/layer_table.h"
 #include "converter/model/messages.h"
 #include "converter/dxf/dxf_scan.h"
 #include "runtime/fatal_error.h"
@@ -160,9 +161,7 @@ std::vector<PlainPolyline> findPlainPolylines(const ScanText& text, const std::v
             const auto flags = findKeyword(text, "70", skipToken(text, layerName), next);
             if (!flags || parseShortInteger(text, skipToken(text, *flags)) == 64) continue;
             polyline.plain = true;
-            std::size_t end = layerName;
-            while (text.at(end) >= '0') ++end;
-            polyline.repeatsLayer = !layers.insert(text.slice(layerName, end)).second;
+            polyline.repeatsLayer = !layers.insert(LayerTable::nameAt(text, layerName)).second;
         }
     });
     return found;

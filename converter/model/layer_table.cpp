@@ -7,10 +7,14 @@
 
 namespace facetor {
 
-std::uint32_t LayerTable::findOrAddLayer(const ScanText& text, std::size_t position) {
+std::string_view LayerTable::nameAt(const ScanText& text, std::size_t position) {
     std::size_t end = position;
     while (text.at(end) >= '0') ++end;
-    return findOrAddLayerNamed(text.slice(position, end));
+    return text.slice(position, end);
+}
+
+std::uint32_t LayerTable::findOrAddLayer(const ScanText& text, std::size_t position) {
+    return findOrAddLayerNamed(nameAt(text, position));
 }
 
 std::uint32_t LayerTable::findOrAddLayerNamed(std::string_view name) {

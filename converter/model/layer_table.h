@@ -23,6 +23,8 @@ public:
     // (the old table of 1,500 bytes kept its last byte for an end marker).
     static constexpr std::size_t kCapacityBytes = 1499;
 
+    // The name that starts at `position`: the bytes from '0' up.
+    static std::string_view nameAt(const ScanText& text, std::size_t position);
     // The number of the layer whose name starts at `position`; a new name is
     // stored. A name that no longer fits is fatal.
     std::uint32_t findOrAddLayer(const ScanText& text, std::size_t position);
