@@ -16,7 +16,7 @@ namespace {
 // limit, in one pass over the chunk for all of them: by the candidates of
 // all words at once up to where their tests stay inside the text, then
 // position by position.
-void findMatches(const ScanText& text, const std::vector<WordIndex::Matches>& words,
+void findMatches(const ScanText& text, std::span<const WordIndex::Matches> words,
                  std::span<const CandidateTest> tests, unsigned char followLimit, std::size_t from, std::size_t to,
                  std::vector<std::vector<std::size_t>>& positions) {
     std::size_t reach = 0;
@@ -57,8 +57,7 @@ WordIndex::WordIndex(const ScanText& text, std::initializer_list<std::string_vie
         for (std::size_t first = 0; first < words_.size(); first += 4) {
             const std::size_t count = std::min<std::size_t>(4, words_.size() - first);
             std::vector<std::vector<std::size_t>> some(count);
-            findMatches(text, std::vector<Matches>(words_.begin() + static_cast<std::ptrdiff_t>(first),
-                                                   words_.begin() + static_cast<std::ptrdiff_t>(first + count)),
+            findMatches(text, std::span<const Matches>(words_).subspan(first, count),
                         std::span<const CandidateTest>(tests).subspan(first, count), followLimit, part.begin, part.end, some);
             for (std::size_t w = 0; w < count; ++w) found[chunk][first + w] = std::move(some[w]);
         }
