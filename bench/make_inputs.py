@@ -126,8 +126,17 @@ def sphere_obj(rings=500, segments=1000, radius=100.0, bumps=0):
     return "".join(out)
 
 
+def placed(name, layer, x, y, z="0.0"):
+    """An entity's name, layer and first point."""
+    return group(0, name) + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, z)
+
+
+def line(layer, x, y, x2, y2):
+    return placed("LINE", layer, x, y) + group(11, "%.6f" % x2) + group(21, "%.6f" % y2) + group(31, "0.0")
+
+
 def filler(rng, size):
-    """Other entities: lines, circles, texts and 3D polylines, none a mesh."""
+    """Other entities: lines, circles, texts and arcs, none a mesh."""
     parts = []
     total = 0
     while total < size:
@@ -135,17 +144,15 @@ def filler(rng, size):
         layer = "LAYER_%d" % rng.randrange(40)
         x, y = rng.uniform(-500, 500), rng.uniform(-500, 500)
         if kind == 0:
-            text = group(0, "LINE") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
-                + group(11, "%.6f" % (x + 1)) + group(21, "%.6f" % (y + 1)) + group(31, "0.0")
+            text = line(layer, x, y, x + 1, y + 1)
         elif kind == 1:
-            text = group(0, "CIRCLE") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
-                + group(40, "%.6f" % rng.uniform(1, 50))
+            text = placed("CIRCLE", layer, x, y) + group(40, "%.6f" % rng.uniform(1, 50))
         elif kind == 2:
-            text = group(0, "TEXT") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
-                + group(40, "2.5") + group(1, "Note %d on the drawing" % rng.randrange(100000))
+            text = placed("TEXT", layer, x, y) + group(40, "2.5") \
+                + group(1, "Note %d on the drawing" % rng.randrange(100000))
         else:
-            text = group(0, "ARC") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
-                + group(40, "%.6f" % rng.uniform(1, 50)) + group(50, "0.0") + group(51, "90.0")
+            text = placed("ARC", layer, x, y) + group(40, "%.6f" % rng.uniform(1, 50)) + group(50, "0.0") \
+                + group(51, "90.0")
         parts.append(text)
         total += len(text)
     return "".join(parts)
@@ -161,33 +168,27 @@ def plan_filler(rng, size):
         layer = "PLAN_%d" % rng.randrange(60)
         x, y = rng.uniform(-5000, 5000), rng.uniform(-5000, 5000)
         if kind < 45:
-            text = group(0, "LINE") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
-                + group(11, "%.6f" % (x + rng.uniform(-9, 9))) + group(21, "%.6f" % (y + rng.uniform(-9, 9))) \
-                + group(31, "0.0")
+            text = line(layer, x, y, x + rng.uniform(-9, 9), y + rng.uniform(-9, 9))
         elif kind < 55:
-            text = group(0, "CIRCLE") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) \
-                + group(30, "0.0") + group(40, "%.6f" % rng.uniform(1, 50))
+            text = placed("CIRCLE", layer, x, y) + group(40, "%.6f" % rng.uniform(1, 50))
         elif kind < 65:
-            text = group(0, "ARC") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
-                + group(40, "%.6f" % rng.uniform(1, 50)) + group(50, "%.1f" % rng.uniform(0, 180)) \
-                + group(51, "%.1f" % rng.uniform(180, 360))
+            text = placed("ARC", layer, x, y) + group(40, "%.6f" % rng.uniform(1, 50)) \
+                + group(50, "%.1f" % rng.uniform(0, 180)) + group(51, "%.1f" % rng.uniform(180, 360))
         elif kind < 75:
-            text = group(0, "TEXT") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0") \
-                + group(40, "2.5") + group(1, "Room %d" % rng.randrange(10000))
+            text = placed("TEXT", layer, x, y) + group(40, "2.5") + group(1, "Room %d" % rng.randrange(10000))
         elif kind < 80:
             text = group(0, "SOLID") + group(8, layer)
             for k in range(4):
                 text += group(10 + k, "%.6f" % (x + (k % 2))) + group(20 + k, "%.6f" % (y + k // 2)) + group(30 + k, "0.0")
         elif kind < 89:
-            text = group(0, "POINT") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) + group(30, "0.0")
+            text = placed("POINT", layer, x, y)
         else:
             elevation = "%.1f" % rng.choice((0, 0, 5, 10, 15, 20))
             text = group(0, "POLYLINE") + group(8, layer) + group(66, 1) + group(10, "0.0") + group(20, "0.0") \
                 + group(30, elevation) + group(70, rng.choice((0, 1)))
             for _ in range(rng.randrange(2, 10)):
                 x, y = x + rng.uniform(-20, 20), y + rng.uniform(-20, 20)
-                text += group(0, "VERTEX") + group(8, layer) + group(10, "%.6f" % x) + group(20, "%.6f" % y) \
-                    + group(30, elevation)
+                text += placed("VERTEX", layer, x, y, elevation)
                 if rng.randrange(4) == 0:
                     text += group(42, "%.6f" % rng.uniform(-1, 1))
             text += group(0, "SEQEND") + group(8, layer)
