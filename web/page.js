@@ -116,20 +116,21 @@ function convert() {
     offerDownload(output, object, "text/plain");
     // An object converted with -q is drawn upright too.
     const upright = typedOptions().includes("-q") ? ["-q"] : [];
+    // What faceview makes of the object as `name`: its bytes, or null where
+    // it fails (its run is shown then).
+    const view = (name) => {
+      const viewed = run("faceview", [output, name, ...upright]);
+      if (viewed.status !== 0) runs.push(viewed);
+      const bytes = viewed.status === 0 ? fileOf(name) : null;
+      if (bytes) files[name] = bytes;
+      return bytes;
+    };
     const model = baseName(page.drawing.name) + ".glb";
-    const exported = run("faceview", [output, model, ...upright]);
-    if (exported.status !== 0) runs.push(exported);
-    const glb = exported.status === 0 ? fileOf(model) : null;
-    if (glb) {
-      files[model] = glb;
-      page.view = view3d.create(document.getElementById("preview"), glb);
-    }
+    const glb = view(model);
+    if (glb) page.view = view3d.create(document.getElementById("preview"), glb);
     const picture = baseName(page.drawing.name) + ".svg";
-    const drawn = run("faceview", [output, picture, ...upright]);
-    if (drawn.status !== 0) runs.push(drawn);
-    const svg = drawn.status === 0 ? fileOf(picture) : null;
+    const svg = view(picture);
     if (svg) {
-      files[picture] = svg;
       const image = document.createElement("img");
       image.alt = "Preview of " + output;
       image.src = offerDownload(picture, svg, "image/svg+xml");
