@@ -14,6 +14,16 @@
 
 namespace facetor {
 
+namespace {
+
+// Whether a word's character is a letter, in either case.
+bool isLetter(char c) {
+    const unsigned char folded = foldCase(static_cast<unsigned char>(c));
+    return folded >= 'A' && folded <= 'Z';
+}
+
+}  // namespace
+
 #if defined(__SSE2__)
 namespace {
 
@@ -118,10 +128,6 @@ std::size_t findLetterPair(const unsigned char* bytes, std::size_t from, std::si
 
 std::size_t findWordCandidate(const unsigned char* bytes, std::size_t from, std::size_t end, std::string_view word) {
     if (from >= end) return end;
-    const auto isLetter = [](char c) {
-        const unsigned char folded = foldCase(static_cast<unsigned char>(c));
-        return folded >= 'A' && folded <= 'Z';
-    };
     std::size_t letter = 0;
     while (letter < word.size() && !isLetter(word[letter])) ++letter;
     if (letter == 0 && word.size() > 1 && isLetter(word[1])) {
@@ -139,12 +145,8 @@ std::size_t findWordCandidate(const unsigned char* bytes, std::size_t from, std:
 }
 
 CandidateTest candidateTestOf(std::string_view word) {
-    const auto isLetter = [](char c) {
-        const unsigned char folded = foldCase(static_cast<unsigned char>(c));
-        return folded >= 'A' && folded <= 'Z';
-    };
     // A byte as a test: a letter in either case, any other byte itself.
-    const auto byte = [&isLetter](char c, unsigned char& mask, unsigned char& value) {
+    const auto byte = [](char c, unsigned char& mask, unsigned char& value) {
         mask = isLetter(c) ? 0x20 : 0;
         value = static_cast<unsigned char>(static_cast<unsigned char>(c) | mask);
     };
