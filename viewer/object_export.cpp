@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "viewer/eight_bit_text.h"
 #include "viewer/shading.h"
 
 namespace facetor::viewer {
@@ -34,6 +35,15 @@ void pair(std::string& text, int code, std::string_view value) {
     text += '\n';
     text += value;
     text += '\n';
+}
+
+// The layer of the drawing's n-th material (from 1): L and letters alone,
+// LA to LZ, then LAA, LAB, ..., since a digit in a layer name can be read
+// as a number after it.
+std::string layerName(std::size_t n) {
+    std::string letters;
+    for (; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return "L" + letters;
 }
 
 }  // namespace
@@ -86,18 +96,18 @@ std::string base64(const std::string& bytes) {
     return text;
 }
 
-// A JSON string of the text.
+// A JSON string of the text's characters (UTF-8, as JSON must be).
 std::string quoted(std::string_view text) {
     std::string json = "\"";
-    for (const char c : text) {
+    for (const char32_t c : charactersOf(text)) {
         if (c == '"' || c == '\\') {
             json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
+            json += static_cast<char>(c);
+        } else if (c < 0x20) {
             static constexpr char kHex[] = "0123456789abcdef";
             json.append("\\u00").append(1, kHex[(c >> 4) & 15]).append(1, kHex[c & 15]);
         } else {
-            json += c;
+            appendUtf8(json, c);
         }
     }
     return json + "\"";
@@ -278,7 +288,7 @@ DrawingExport objectAsDrawing(const ObjectFile& object) {
     // First a mesh of every point and no face, so that the points are
     // numbered in the object's order.
     const auto layerFor = [&](const std::string& material) -> const std::string& {
-        auto [known, added] = layerOf.try_emplace(material, std::string("L").append(std::to_string(layerOf.size() + 1)));
+        auto [known, added] = layerOf.try_emplace(material, layerName(layerOf.size() + 1));
         if (added) result.materials.append(known->second).append(" ").append(material).append("\r\n");
         return known->second;
     };

@@ -152,8 +152,12 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
             } else if (format == PictureFormat::glb) {
                 writeWhole(files, outputName, objectAsGlb(object));
             } else {
+                const std::string materialsName = materialsNameFor(outputName);
+                if (files.sameFile(inputName, materialsName)) {
+                    throw FatalError("the materials list " + materialsName + " would replace the object file");
+                }
                 const DrawingExport drawing = objectAsDrawing(object);
-                writeWhole(files, materialsNameFor(outputName), drawing.materials);
+                writeWhole(files, materialsName, drawing.materials);
                 writeWhole(files, outputName, drawing.drawing);
             }
             return 0;

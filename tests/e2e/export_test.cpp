@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dxf_builder.h"
 #include "tests/support/run_program.h"
 
 namespace facetor::testing {
@@ -73,6 +74,25 @@ TEST(ExportDrawing, TheGalleryComesBackTheSame) {
         ASSERT_TRUE(trip.converted) << row.input;
         EXPECT_EQ(trip.back, trip.first) << row.input;
     }
+}
+
+// Twelve materials: the drawing's layers are named so that the default
+// reading keeps each name whole, and every face comes back on its own.
+TEST(ExportDrawing, TwelveMaterialsComeBackTheSame) {
+    TemporaryDirectory fixture;
+    std::string entities, materials;
+    for (int k = 0; k < 12; ++k) {
+        const std::string layer = "PART" + std::string(1, static_cast<char>('A' + k));
+        const std::string x = std::to_string(k * 10), x2 = std::to_string(k * 10 + 5);
+        entities += faceEntity(layer, {{{x, "0", "0"}, {x2, "0", "0"}, {x2, "5", "0"}, {x, "5", std::to_string(k)}}});
+        materials += layer + " 0,shade," + std::to_string(k + 1) + ",colour," + std::to_string(100 + k) + "\r\n";
+    }
+    writeFile(fixture / "twelve.dxf", drawing(entities));
+    writeFile(fixture / "twelve.mat", materials);
+    const RoundTrip trip = roundTrip(fixture / "twelve.dxf", fixture / "twelve.mat");
+    ASSERT_TRUE(trip.converted);
+    EXPECT_EQ(trip.back, trip.first);
+    EXPECT_NE(trip.first.find("0,shade,12,colour,111"), std::string::npos) << trip.first;
 }
 
 // A mapped surface's record holds its first point only: a point that only
@@ -146,6 +166,24 @@ TEST(ExportGltf, ReadBackItHoldsTheObjectsPointsAndMaterials) {
     EXPECT_EQ(readFile(run / "cube.glb").substr(0, 4), "glTF");
     ASSERT_EQ(runProgram(FACETOR_BINARY, {"cube.glb", "glb.inc", "-b", "-oback"}, run.path()).status, 0);
     EXPECT_EQ(readFile(run / "glb.inc"), readFile(run / "back.inc"));
+}
+
+// Material texts of unknown encoding: JSON must be UTF-8, so a text that is
+// not (Latin-1 "T\xFCr") is read as Latin-1, and one that is stays as it is.
+TEST(ExportGltf, MaterialTextsBecomeUtf8) {
+    TemporaryDirectory run;
+    std::string object = readFile(kExamples / "expected" / "cube.inc");
+    for (const char* tail : {",T\xFCr\r\n", ",T\xC3\xBCr\r\n"}) {
+        const std::size_t at = object.find(",label\r\n");
+        ASSERT_NE(at, std::string::npos);
+        object.replace(at, 8, tail);
+    }
+    writeFile(run / "cube.inc", object);
+    ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"cube.inc", "cube.gltf"}, run.path()).status, 0);
+    const std::string gltf = readFile(run / "cube.gltf");
+    EXPECT_EQ(gltf.find("T\xFCr"), std::string::npos);
+    EXPECT_NE(gltf.find("\"0,shade,7,colour,1:,T\xC3\xBCr\""), std::string::npos) << gltf.substr(0, 1500);
+    EXPECT_EQ(gltf.find("\xC3\x83"), std::string::npos) << "UTF-8 encoded twice";
 }
 
 // The glTF's materials have the pictures' colours: a shaded one lit (the

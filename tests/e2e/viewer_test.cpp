@@ -131,6 +131,20 @@ TEST(Faceview, CommandLineFaults) {
     EXPECT_EQ(same.status, 1);
     EXPECT_EQ(same.err, "faceview: the picture ./object.inc would replace the object file\n");
     EXPECT_EQ(readFile(run / object), before);
+    // A drawing's materials list is an output too: X.mat beside X.dxf, by
+    // its name or through a link, never the object file.
+    fs::copy_file(run / object, run / "object.mat");
+    fs::create_symlink(object, run / "link.mat");
+    for (const char* drawing : {"object.dxf", "link.dxf"}) {
+        const std::string input = std::string(drawing) == "object.dxf" ? "object.mat" : object;
+        const std::string kept = readFile(run / input);
+        const ProgramResult replaced = runProgram(FACEVIEW_BINARY, {input, drawing}, run.path());
+        EXPECT_EQ(replaced.status, 1) << drawing;
+        EXPECT_EQ(replaced.err, "faceview: the materials list " + fs::path(drawing).stem().string() +
+                                    ".mat would replace the object file\n");
+        EXPECT_EQ(readFile(run / input), kept) << drawing;
+        EXPECT_FALSE(fs::exists(run / drawing)) << drawing;
+    }
     const ProgramResult noDirectory = runProgram(FACEVIEW_BINARY, {object, "no/such/dir.svg"}, run.path());
     EXPECT_EQ(noDirectory.status, 1);
     EXPECT_EQ(noDirectory.err, "faceview: cannot create 'no/such/dir.svg': No such file or directory\n");
