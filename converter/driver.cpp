@@ -157,6 +157,8 @@ public:
         const auto outputName = info_ ? std::optional<std::string>("") : tail_.getArgument(1);
         if (!outputName) fail(messages::kMissingFilename);
         if (!info_) {
+            refuseToReplace(*outputName, *inputName, "input");
+            if (materialsName) refuseToReplace(*outputName, *materialsName, "materials list");
             output_ = files_.createOutput(*outputName);
             if (!output_) failOnFile(warnings_, messages::kErrorCreatingFile, "create", *outputName, errno);
         }
@@ -289,6 +291,15 @@ public:
     }
 
 private:
+    // An output name that is one of the files read (by any name or link)
+    // would leave the user without it: the run ends before it is created.
+    void refuseToReplace(const std::string& outputName, const std::string& readName, const char* what) {
+        if (!files_.sameFile(outputName, readName)) return;
+        warnings_ += "facetor: cannot create '" + outputName + "': it is the " + what +
+                     " ('" + readName + "'), which the object file would replace\n";
+        fail(messages::kErrorCreatingFile);
+    }
+
     // The reader the input's name chose, into the conversion's exact model.
     void readModel(Conversion& conversion) const {
         Reading reading = conversion.reading();

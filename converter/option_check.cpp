@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "converter/option_table.h"
@@ -59,6 +60,20 @@ bool isOption(const std::string& argument) {
     return argument[0] == '-' || (argument[0] == '/' && argument.find('/', 1) == std::string::npos);
 }
 
+// A flag's number (-r500) that is no plain whole number, or that is 0 and
+// so sets nothing: read as the number's rule reads it, which the user may
+// not have meant (-r1x is -r1, -r-5 is -r).
+std::optional<std::string> optionalWholeWarning(const std::string& option, const std::string& value) {
+    if (value.empty()) return std::nullopt;
+    const std::uint32_t read = parseInteger(ScanText(value), 0);
+    const std::string readAs = read == 0 ? option + ", which sets no number" : option + std::to_string(read);
+    if (!isWholeNumber(value)) {
+        return joined({"facetor: ", option, value, " is not a whole number without a sign; it is read as ", readAs});
+    }
+    if (read == 0) return joined({"facetor: ", option, value, " is read as ", readAs});
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> optionWarnings(const std::vector<std::string>& arguments) {
@@ -78,6 +93,10 @@ std::vector<std::string> optionWarnings(const std::vector<std::string>& argument
         const OptionEntry* entry = findOption(letter);
         if (entry == nullptr) {
             warnings.push_back("facetor: " + argument.substr(0, 2) + " is not an option of facetor; it is ignored (facetor --help lists them)");
+            continue;
+        }
+        if (entry->value == OptionValue::optionalWhole) {
+            if (auto warning = optionalWholeWarning(argument.substr(0, 2), value)) warnings.push_back(std::move(*warning));
             continue;
         }
         if (!takesValue(*entry)) continue;

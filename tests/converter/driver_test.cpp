@@ -220,6 +220,8 @@ TEST(RunConverter, ReaderErrorsLeaveNoOutput) {
 namespace facetor {
 namespace {
 
+#define kNoReducer "facetor: -r needs meshoptimizer, which this facetor is built without; the model is read as it is\n"
+
 // A command line probably not meant as written: one line on standard error,
 // and the run exactly as the same reading without the mistake gives it.
 TEST(OptionWarnings, OneLineEachAndTheRunUnchanged) {
@@ -239,6 +241,11 @@ TEST(OptionWarnings, OneLineEachAndTheRunUnchanged) {
         {{"-s2x"}, {"-s61"}, "facetor: -s2x is not a plain decimal number; it is read as -s61 (write numbers as 2, -1.5 or .25)\n"},
         {{"-u-5"}, {}, "facetor: -u-5 is not a whole number without a sign; it is read as -u0\n"},
         {{"-s0"}, {"-s0"}, "facetor: -s0 scales every point to the origin\n"},
+        // -r's number, or none: -r1x would reduce a model to almost nothing.
+        // (These runs have no simplifier, and say so after.)
+        {{"-r1x"}, {"-r51"}, "facetor: -r1x is not a whole number without a sign; it is read as -r51\n" kNoReducer},
+        {{"-r-5"}, {"-r"}, "facetor: -r-5 is not a whole number without a sign; it is read as -r, which sets no number\n" kNoReducer},
+        {{"-r0"}, {"-r"}, "facetor: -r0 is read as -r, which sets no number\n" kNoReducer},
         {{"-s2", "-mm.txt", "-l", "-N", "/b"}, {"-s2", "-mm.txt", "-l", "-N", "/b"}, ""},  // nothing to say
     };
     for (const auto& row : cases) {

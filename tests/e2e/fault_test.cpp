@@ -82,11 +82,35 @@ TEST(Replacing, OutputNameEqualToTheInputName) {
     EXPECT_TRUE(contains(readFile(run / "cube.dxf"), "ENDSEC"));
     EXPECT_FALSE(contains(readFile(run / "cube.dxf"), "\r\n3DFACE\r\n"));
 
-    fs::copy_file(kExamples / "cube.dxf", run / "again.dxf");
-    const ProgramResult convert = runProgram(FACETOR_BINARY, {"again.dxf", "again.dxf"}, run.path());
-    EXPECT_EQ(convert.status, 0);
-    EXPECT_TRUE(contains(readFile(run / "again.dxf"), "dw 7,6\r\n"));
-    EXPECT_EQ(entries(run), 2u);
+    EXPECT_EQ(entries(run), 1u);
+}
+
+// facetor's output is another kind of file than its inputs: one that would
+// replace the drawing or the materials list, by any name, is refused.
+TEST(Replacing, AnObjectFileNeverReplacesWhatItIsMadeOf) {
+    TemporaryDirectory run;
+    fs::copy_file(kExamples / "cube.dxf", run / "cube.dxf");
+    fs::copy_file(kExamples / "cube.mat", run / "cube.mat");
+    fs::create_symlink("cube.dxf", run / "link.inc");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* detail;
+    } cases[] = {
+        {{"cube.dxf", "cube.dxf"}, "'cube.dxf': it is the input ('cube.dxf')"},
+        {{"cube.dxf", "./cube.dxf", "-mcube.mat"}, "'./cube.dxf': it is the input ('cube.dxf')"},
+        {{"cube.dxf", "link.inc"}, "'link.inc': it is the input ('cube.dxf')"},
+        {{"cube.dxf", "cube.mat", "-mcube.mat"}, "'cube.mat': it is the materials list ('cube.mat')"},
+    };
+    const std::string drawing = readFile(run / "cube.dxf"), materials = readFile(run / "cube.mat");
+    for (const auto& row : cases) {
+        const ProgramResult result = runProgram(FACETOR_BINARY, row.arguments, run.path());
+        EXPECT_EQ(result.status, 1) << row.detail;
+        EXPECT_EQ(result.out.find("\r\nError Creating File!\r\n"), 0u) << result.out;
+        EXPECT_EQ(result.err, std::string("facetor: cannot create ") + row.detail + ", which the object file would replace\n");
+        EXPECT_EQ(readFile(run / "cube.dxf"), drawing);
+        EXPECT_EQ(readFile(run / "cube.mat"), materials);
+    }
+    EXPECT_EQ(entries(run), 3u);
 }
 
 TEST(Replacing, FailedRunKeepsTheOldOutput) {
