@@ -30,6 +30,7 @@
 #include "runtime/fatal_error.h"
 #include "runtime/file_names.h"
 #include "runtime/text/number_format.h"
+#include "runtime/text/console_text.h"
 #include "runtime/text/plain_text.h"
 #include "runtime/program_info.h"
 
@@ -327,7 +328,7 @@ private:
     // Each layer name on a line of its own under the heading.
     static std::function<void(std::string_view)> listLayer(Console& console) {
         return [&console](std::string_view name) {
-            console.print(name);
+            console.print(shownOnConsole(name));
             console.print("\r\n");
         };
     }

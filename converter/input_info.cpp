@@ -9,6 +9,7 @@
 
 #include "converter/model/model_reducer.h"
 #include "converter/dxf/drawing_pairs.h"
+#include "runtime/text/console_text.h"
 #include "runtime/text/number_format.h"
 
 namespace facetor {
@@ -53,7 +54,7 @@ std::string entityCounts(const ScanText& text) {
 std::string describeInput(const std::string& inputName, const char* reader, const ScanText* drawingText,
                           const LayerTable& layers, const ModelStore& model, const Extent& box, std::int32_t size,
                           const std::string& upAxis) {
-    std::string text = inputName + ": " + reader + "\n";
+    std::string text = shownOnConsole(inputName) + ": " + reader + "\n";
     if (drawingText != nullptr) text += entityCounts(*drawingText);
     std::vector<std::uint32_t> perLayer(layers.size(), 0);
     for (const std::uint32_t first : model.firstEdges()) {
@@ -62,7 +63,7 @@ std::string describeInput(const std::string& inputName, const char* reader, cons
     text += "layers (surfaces):";
     for (std::uint32_t layer = 0; layer < perLayer.size(); ++layer) {
         text += ' ';
-        text += layers.layerName(layer);
+        text += shownOnConsole(layers.layerName(layer));
         text += ' ';
         text += withCommas(perLayer[layer]);
         if (layer + 1 < perLayer.size()) text += ',';

@@ -10,6 +10,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include "converter/mesh/file_faults.h"
 #include "converter/mesh/import_record.h"
 #include "runtime/file_names.h"
 #include "runtime/text/plain_text.h"
@@ -150,105 +151,6 @@ std::optional<std::string> copyMesh(const aiScene& scene, const aiMesh& mesh, Im
     return std::nullopt;
 }
 
-bool isLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0' || c == '\f'; }
-
-// Whether the library's PLY reader finds the end of the header: a line that
-// starts with the word end_header (not after blanks, as it reads them).
-bool hasPlyHeaderEnd(std::string_view text) {
-    constexpr std::string_view kEnd = "end_header";
-    for (std::size_t at = text.find(kEnd); at != std::string_view::npos; at = text.find(kEnd, at + 1)) {
-        if (at > 0 && !isLineEnd(text[at - 1])) continue;
-        const std::size_t after = at + kEnd.size();
-        if (after == text.size() || isLineEnd(text[after]) || text[after] == ' ' || text[after] == '\t') return true;
-    }
-    return false;
-}
-
-// The first `most` lines of a text, each without its line end.
-std::vector<std::string_view> linesOf(std::string_view text, std::size_t most) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size() && lines.size() < most) {
-        std::size_t end = start;
-        while (end < text.size() && !isLineEnd(text[end])) ++end;
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// The whole numbers of a line's words from `first` on (stops at a word that
-// is none), each at most 10^18.
-std::vector<std::uint64_t> numbersOf(std::string_view line, std::size_t first) {
-    std::vector<std::uint64_t> numbers;
-    std::size_t word = 0, at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-        if (at == line.size()) break;
-        const std::size_t start = at;
-        std::uint64_t value = 0;
-        bool digits = true;
-        for (; at < line.size() && line[at] != ' ' && line[at] != '\t'; ++at) {
-            if (line[at] < '0' || line[at] > '9') digits = false;
-            if (digits) value = std::min<std::uint64_t>(value * 10 + static_cast<unsigned>(line[at] - '0'), 1'000'000'000'000'000'000ull);
-        }
-        if (word++ < first) continue;
-        if (!digits || at == start) break;
-        numbers.push_back(value);
-    }
-    return numbers;
-}
-
-// A header that claims more elements than the file has bytes: the library
-// would allocate for them all before it finds the file short.
-std::optional<std::string> claimBeyondSize(std::string_view text, bool ply) {
-    std::uint64_t claimed = 0;
-    const char* what = ply ? "elements" : "vertices and faces";
-    if (ply) {
-        for (const std::string_view line : linesOf(text, 10'000)) {
-            if (line.starts_with("end_header")) break;
-            if (!line.starts_with("element ")) continue;
-            const std::vector<std::uint64_t> count = numbersOf(line, 2);
-            if (!count.empty()) claimed += count[0];
-        }
-    } else {
-        // "OFF" (with its letters) and the counts, on its line or the next
-        // line that is no comment.
-        const std::vector<std::string_view> lines = linesOf(text, 64);
-        std::vector<std::uint64_t> counts = numbersOf(lines[0], 1);
-        for (std::size_t k = 1; counts.empty() && k < lines.size(); ++k) {
-            if (lines[k].empty() || lines[k][0] == '#') continue;
-            counts = numbersOf(lines[k], 0);
-            break;
-        }
-        if (counts.size() >= 2) claimed = counts[0] + counts[1];
-    }
-    if (claimed <= text.size()) return std::nullopt;
-    return std::string(ply ? "the PLY" : "the OFF") + " header claims " + std::to_string(claimed) + " " + what +
-           ", more than a file of " + std::to_string(text.size()) + " bytes holds";
-}
-
-// A fault of the file that the library would not survive, found first.
-std::optional<std::string> faultBeforeImport(const LoadedFile& file) {
-    // A PLY header that never ends keeps the library's PLY reader looking
-    // for its end for ever. The library takes a file for PLY by its first
-    // line, whatever its name: "ply" in either case.
-    std::string_view text(reinterpret_cast<const char*>(file.bytes()), file.size());
-    while (!text.empty() && isLineEnd(text.front())) text.remove_prefix(1);
-    const bool ply = text.size() >= 3 && sameFolded(text.substr(0, 3), "PLY");
-    if (ply && !hasPlyHeaderEnd(text)) return "the PLY header has no end_header line";
-    if (ply) return claimBeyondSize(text, true);
-    // The library takes a file for OFF by its first word: OFF, with the
-    // letters of its variants before it (COFF, NOFF, STOFF, ...).
-    std::size_t word = 0;
-    while (word < text.size() && text[word] != ' ' && text[word] != '\t' && !isLineEnd(text[word])) ++word;
-    const std::string_view first = text.substr(0, word);
-    if (first.size() >= 3 && first.size() <= 8 && (first.ends_with("OFF") || first.ends_with("off"))) {
-        return claimBeyondSize(text, false);
-    }
-    return std::nullopt;
-}
-
 // The node's meshes renumbered after the scene's empty meshes went:
 // `newIndex` holds each old index's new one, or -1 where it went.
 void renumberNodeMeshes(aiNode& node, const std::vector<long long>& newIndex, unsigned depth) {
@@ -378,7 +280,9 @@ ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigne
 }
 
 ImportResult importScene(const std::string& name, const LoadedFile& input, FileSystem& files) {
-    if (auto fault = faultBeforeImport(input)) return {std::nullopt, *fault, false, {}};
+    if (auto fault = faultBeforeImport(std::string_view(reinterpret_cast<const char*>(input.bytes()), input.size()))) {
+        return {std::nullopt, *fault, false, {}};
+    }
     // A minute, and two seconds more for every MiB: real files take a
     // fraction of that.
     const auto seconds = static_cast<unsigned>(60 + input.size() / (std::size_t{1} << 19));

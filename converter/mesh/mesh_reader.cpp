@@ -16,6 +16,7 @@
 #include "runtime/fatal_error.h"
 #include "runtime/word_hash.h"
 #include "runtime/file_names.h"
+#include "runtime/text/console_text.h"
 #include "runtime/text/plain_text.h"
 
 namespace facetor::mesh {
@@ -60,7 +61,7 @@ struct FloatBitsHash {
 };
 
 [[noreturn]] void badFile(ExactModel& model, const std::string& name, const std::string& reason) {
-    model.warnings += "facetor: cannot read '" + name + "' as a mesh: " + reason + "\n";
+    model.warnings += "facetor: cannot read '" + name + "' as a mesh: " + shownOnConsole(reason) + "\n";
     throw FatalError(messages::kBadMeshFile);
 }
 
@@ -111,7 +112,7 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
     const LoadedFile input(nullptr, reading.input.bytes(), reading.input.size());
     ImportResult imported = importScene(inputName, input, files);
     for (const std::string& refusal : imported.refusals) {
-        model.warnings.append("facetor: '").append(inputName).append("' names ").append(refusal).append("\n");
+        model.warnings.append("facetor: '").append(inputName).append("' names ").append(shownOnConsole(refusal)).append("\n");
     }
     if (imported.outOfMemory) throw std::bad_alloc();
     if (!imported.scene) badFile(model, inputName, imported.error);

@@ -183,9 +183,35 @@ TEST(MeshReader, BadFilesAndCapacities) {
         {"claims.ply",
          "ply\nformat ascii 1.0\nelement vertex 350000000000\nproperty float x\nproperty float y\nproperty float z\n"
          "end_header\n0 0 0\n",
-         messages::kBadMeshFile, "as a mesh: the PLY header claims 350000000000 elements, more than a file of 117 bytes holds\n"},
+         // The library reads counts in 32 bits, as 2,107,649,024 here.
+         messages::kBadMeshFile, "as a mesh: the PLY header claims 2107649024 elements, more than a file of 117 bytes holds\n"},
         {"claims.off", "OFF\n# counts\n3500000000 1 0\n0 0 0\n", messages::kBadMeshFile,
          "as a mesh: the OFF header claims 3500000001 vertices and faces, more than a file of 34 bytes holds\n"},
+        // The same claims written as the library still reads them: a tab
+        // after "element", counts over two lines, an element in a comment
+        // (the library's line buffer keeps a longer line's tail behind a
+        // shorter one, and reads the tail).
+        {"tab.ply",
+         "ply\nformat ascii 1.0\nelement\tvertex\t1000000000\nproperty float x\nend_header\n0\n",
+         messages::kBadMeshFile, "the PLY header claims 1000000000 elements, more than a file of 77 bytes holds\n"},
+        {"split.off", "OFF\n1000000000\n# faces\n1000000000 0\n0 0 0\n", messages::kBadMeshFile,
+         "the OFF header claims 2000000000 vertices and faces, more than a file of 42 bytes holds\n"},
+        {"comment.ply",
+         "ply\nformat ascii 1.0\ncomment ab element vertex 1000000000\ncomment a\nelement vertex 1\n"
+         "property float x\nend_header\n0\n",
+         messages::kBadMeshFile, "the PLY header claims 1000000001 elements, more than a file of 115 bytes holds\n"},
+        // A NUL or form feed at a line's start hides the rest of the line
+        // from the library, end_header too: it would look for it for ever.
+        {"nul.ply", std::string("ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n") + '\0' + "end_header\n0\n",
+         messages::kBadMeshFile, "the PLY header has no end_header line\n"},
+        {"feed.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n\fend_header\n0\n",
+         messages::kBadMeshFile, "the PLY header has no end_header line\n"},
+        // The library reads what is missing as zeros: a face of three
+        // zeros in place of the last one.
+        {"short.ply",
+         "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+         "element face 2\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
+         messages::kBadMeshFile, "the PLY file ends after 4 of the 5 elements its header names: it is cut short\n"},
         // What is wrong, in plain words rather than the library's.
         {"none.ogex", "GeometryNode $node1\n{\n Name {string {\"a\"}}\n}\n", messages::kBadMeshFile,
          "cannot read 'none.ogex' as a mesh: the file holds no mesh with faces\n"},
