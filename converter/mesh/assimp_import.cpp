@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
+#include <limits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -232,6 +233,15 @@ ImportResult importHere(const std::string& name, const LoadedFile& input, FileSy
 }
 
 
+// The memory the library may take for a file of `size` bytes: a GiB, and
+// 64 bytes more for each of the file's (real files take a fraction of it;
+// a compressed format's content and the scene built from it count too).
+std::size_t memoryFor(std::size_t size) {
+    constexpr std::size_t kBase = std::size_t{1} << 30, kPerByte = 64;
+    const std::size_t most = std::numeric_limits<std::size_t>::max();
+    return size > (most - kBase) / kPerByte ? most : kBase + kPerByte * size;
+}
+
 }  // namespace
 
 bool isMeshFileName(std::string_view name) {
@@ -259,16 +269,23 @@ std::vector<std::string> meshFileExtensions() {
     return extensions;
 }
 
-ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigned seconds) {
+ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigned seconds, std::size_t memory) {
     // Without a child process the scene needs no record to cross over in.
     if (!isolatesWork()) return import();
-    const IsolatedResult run = runIsolated([&import] { return recordOf(import()); }, seconds);
+    const IsolatedResult run = runIsolated([&import] { return recordOf(import()); }, seconds, memory);
+    const std::string outOfMemory =
+        run.memoryLimit == 0 ? std::string("out of memory")
+                             : "out of memory: the mesh library may take " + std::to_string(run.memoryLimit >> 20) +
+                                   " MiB for this file, and needed more";
     switch (run.ended) {
         case IsolatedResult::Ended::finished:
         case IsolatedResult::Ended::here:
-            if (auto result = resultOf(run.output)) return std::move(*result);
+            if (auto result = resultOf(run.output)) {
+                if (result->outOfMemory) result->error = outOfMemory;
+                return std::move(*result);
+            }
             return {std::nullopt, "the mesh library's reading ended half-way", false, {}};
-        case IsolatedResult::Ended::outOfMemory: return {std::nullopt, "out of memory", true, {}};
+        case IsolatedResult::Ended::outOfMemory: return {std::nullopt, outOfMemory, true, {}};
         case IsolatedResult::Ended::outOfTime:
             return {std::nullopt, "the mesh library was still reading after " + std::to_string(seconds) + " seconds", false,
                     {}};
@@ -286,7 +303,7 @@ ImportResult importScene(const std::string& name, const LoadedFile& input, FileS
     // A minute, and two seconds more for every MiB: real files take a
     // fraction of that.
     const auto seconds = static_cast<unsigned>(60 + input.size() / (std::size_t{1} << 19));
-    return isolatedImport([&] { return importHere(name, input, files); }, seconds);
+    return isolatedImport([&] { return importHere(name, input, files); }, seconds, memoryFor(input.size()));
 }
 
 

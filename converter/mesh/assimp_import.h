@@ -57,7 +57,8 @@ std::vector<std::string> meshFileExtensions();
 ImportResult importScene(const std::string& name, const LoadedFile& input, FileSystem& files);
 
 // `import` run as importScene runs the library's: its result, or why there
-// is none. At most `seconds` of waiting.
-ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigned seconds);
+// is none. At most `seconds` of waiting and `memory` bytes (0: no limit of
+// its own).
+ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigned seconds, std::size_t memory = 0);
 
 }  // namespace facetor::mesh

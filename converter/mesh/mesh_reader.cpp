@@ -114,7 +114,10 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
     for (const std::string& refusal : imported.refusals) {
         model.warnings.append("facetor: '").append(inputName).append("' names ").append(shownOnConsole(refusal)).append("\n");
     }
-    if (imported.outOfMemory) throw std::bad_alloc();
+    if (imported.outOfMemory) {
+        model.warnings += "facetor: cannot read '" + inputName + "' as a mesh: " + shownOnConsole(imported.error) + "\n";
+        throw std::bad_alloc();
+    }
     if (!imported.scene) badFile(model, inputName, imported.error);
     const ImportedScene& scene = *imported.scene;
 

@@ -1,15 +1,25 @@
+// The child process of runIsolated: it reads the pipe's other end, lives
+// no longer than its parent (a death signal where the system has one, and
+// the parent's handlers of the ending signals), and runs under an address-
+// space limit of its own.
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <new>
 
 #include "runtime/system/isolated_run.h"
+#include "runtime/system/posix_signals.h"
 
 namespace facetor {
 
@@ -27,9 +37,54 @@ void writeAll(int fd, const std::string& bytes) {
     }
 }
 
-[[noreturn]] void childRuns(const std::function<std::string()>& work, int fd) {
+// The sanitizers reserve far more address space than they use.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The address space this process has mapped, and the machine's memory; 0
+// where the system does not say.
+std::size_t mappedBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    if (!(statm >> pages)) return 0;
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+std::size_t machineMemory() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(size) : 0;
+}
+
+// The bytes the child may take beyond what it inherits: `wanted`, at most
+// the machine's memory; 0 where no limit can be set here.
+std::size_t childMemory(std::size_t wanted) {
+    if (wanted == 0 || kSanitized || mappedBytes() == 0) return 0;
+    const std::size_t machine = machineMemory();
+    return machine != 0 && machine < wanted ? machine : wanted;
+}
+
+[[noreturn]] void childRuns(const std::function<std::string()>& work, int fd, pid_t parent, std::size_t memory) {
     // The run's own handlers remove its temporaries: not the child's to do.
     for (const int ending : {SIGTERM, SIGINT, SIGHUP}) ::signal(ending, SIG_DFL);
+#if defined(__linux__)
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    // A parent that ended before the death signal was asked for.
+    if (::getppid() != parent) ::_exit(3);
+    if (memory != 0) {
+        const rlim_t limit = static_cast<rlim_t>(mappedBytes() + memory);
+        const rlimit space{limit, limit};
+        ::setrlimit(RLIMIT_AS, &space);
+    }
     int status = 0;
     try {
         writeAll(fd, work());
@@ -46,7 +101,9 @@ void writeAll(int fd, const std::string& bytes) {
 
 bool isolatesWork() { return true; }
 
-IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned seconds) {
+IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned seconds, std::size_t memory) {
+    memory = childMemory(memory);
+    const pid_t parent = ::getpid();
     int ends[2];
     // Output still buffered would be written twice, by each process.
     std::fflush(nullptr);
@@ -59,10 +116,12 @@ IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned se
     }
     if (child == 0) {
         ::close(ends[0]);
-        childRuns(work, ends[1]);
+        childRuns(work, ends[1], parent, memory);
     }
+    rememberChild(child);
     ::close(ends[1]);
     IsolatedResult result;
+    result.memoryLimit = memory;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     char buffer[65536];
     bool outOfTime = false;
@@ -86,6 +145,7 @@ IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned se
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    forgetChild();
     if (outOfTime) {
         result.ended = IsolatedResult::Ended::outOfTime;
     } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {

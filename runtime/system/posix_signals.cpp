@@ -28,8 +28,11 @@ std::array<TemporarySlot, 4> temporaries;
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Async-signal-safe: unlink, signal and raise only.
+std::atomic<pid_t> child{0};
+
+// Async-signal-safe: kill, unlink, signal and raise only.
 void onEndingSignal(int signal) {
+    if (const pid_t running = child.load(); running > 0) ::kill(running, SIGKILL);
     for (TemporarySlot& slot : temporaries) {
         if (slot.inUse.load()) ::unlink(slot.path);
     }
@@ -73,5 +76,8 @@ void forgetTemporary(int slot) {
     temporaries[static_cast<std::size_t>(slot)].inUse.store(false);
     temporaries[static_cast<std::size_t>(slot)].taken.store(false);
 }
+
+void rememberChild(int pid) { child.store(static_cast<pid_t>(pid)); }
+void forgetChild() { child.store(0); }
 
 }  // namespace facetor

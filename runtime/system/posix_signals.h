@@ -1,7 +1,7 @@
 // What the POSIX file layer does about signals, so that a run's output
 // promises hold: a write past the file-size limit fails as a write (no
 // SIGXFSZ), and a run ended by SIGTERM, SIGINT or SIGHUP first removes the
-// named temporaries it has open. SIGKILL cannot be caught: a named
+// named temporaries it has open and ends the child process it waits for. SIGKILL cannot be caught: a named
 // temporary then stays (only where the file system has no unnamed ones).
 #pragma once
 
@@ -19,5 +19,10 @@ void installOutputSignals();
 // not removed).
 int rememberTemporary(const std::string& path);
 void forgetTemporary(int slot);
+
+// The child process to end if such a signal ends the run (one at a time),
+// and its end of being one.
+void rememberChild(int pid);
+void forgetChild();
 
 }  // namespace facetor

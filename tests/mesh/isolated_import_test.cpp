@@ -6,8 +6,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "converter/mesh/assimp_import.h"
 #include "converter/mesh/import_record.h"
@@ -58,6 +60,37 @@ TEST(IsolatedImport, ACrashAHangAndRunawayMemoryAreReasons) {
 
     const ImportResult memory = isolatedImport([]() -> ImportResult { throw std::bad_alloc(); }, 60);
     EXPECT_TRUE(memory.outOfMemory);
+#endif
+}
+
+// The child's memory is its own limit's: a library that allocates without
+// end fails for want of memory, with the limit in its reason, and this
+// process is untouched.
+TEST(IsolatedImport, TheChildRunsUnderAMemoryLimit) {
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "the library reads in the run's own process here";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own reservations leave no room for a limit";
+#else
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizers' own reservations leave no room for a limit";
+#endif
+#endif
+    const ImportResult runaway = isolatedImport(
+        []() -> ImportResult {
+            std::vector<std::unique_ptr<char[]>> blocks;
+            for (;;) {
+                blocks.emplace_back(new char[1 << 20]);
+                blocks.back()[0] = 1;
+            }
+        },
+        60, std::size_t{256} << 20);
+    EXPECT_TRUE(runaway.outOfMemory);
+    EXPECT_EQ(runaway.error, "out of memory: the mesh library may take 256 MiB for this file, and needed more");
+    // Within the limit, the work is done as ever.
+    const ImportResult within = isolatedImport(aScene, 60, std::size_t{256} << 20);
+    EXPECT_TRUE(within.scene.has_value()) << within.error;
 #endif
 }
 
