@@ -203,7 +203,9 @@ private:
 };
 
 // Every capacity checked before the model is touched, with what was passed.
-void checkCapacities(const ShapedSurfaces& shaped, const Capacity& capacity, std::string& warnings) {
+// `complete` is false where the shaping stopped at the first surface or
+// edge beyond the capacity: the counts are then the least the model needs.
+void checkCapacities(const ShapedSurfaces& shaped, const Capacity& capacity, std::string& warnings, bool complete) {
     std::vector<Point> points;
     points.reserve(shaped.corners.size());
     for (const Point& p : shaped.corners) {
@@ -213,8 +215,9 @@ void checkCapacities(const ShapedSurfaces& shaped, const Capacity& capacity, std
     const auto distinct = static_cast<std::size_t>(std::unique(points.begin(), points.end()) - points.begin());
     const std::size_t edges = shaped.corners.size(), surfaces = shaped.surfaces.size();
     const char* holds = capacity == kObjectFormat ? "; the object format holds " : "; the most that can be read is ";
-    const auto over = [&warnings, holds](const char* what, std::size_t needed, std::uint32_t most, const char* message) {
-        warnings += "facetor: the model needs " + std::to_string(needed) + " " + what + holds + std::to_string(most) + "\n";
+    const char* needs = complete ? "facetor: the model needs " : "facetor: the model needs at least ";
+    const auto over = [&warnings, holds, needs](const char* what, std::size_t needed, std::uint32_t most, const char* message) {
+        warnings += needs + std::to_string(needed) + " " + what + holds + std::to_string(most) + "\n";
         throw FatalError(message);
     };
     if (distinct > capacity.points - 1) over("points", distinct, capacity.points - 1, messages::kTooManyPoints);
@@ -237,20 +240,24 @@ GridReport roundMeshFile(const ExactModel& exact, const Settings& settings, Mode
     shaped.corners.reserve(exact.corners.size());
     std::vector<Point> ring;
     std::size_t joined = 0;
+    const Capacity capacity = model.capacity();
+    bool complete = true;  // every face shaped: none stopped beyond the capacity
     for (const ExactSurface& surface : exact.surfaces) {
         const std::span<const std::uint32_t> face = exact.cornersOf(surface);
         // A mesh file's corners are joined where the grid makes any two of
         // them one, however they were read.
         const auto grid = [&](std::size_t k) { return placeOf(points[face[k]]); };
         if (joinsCorners(face.size(), grid, [](std::size_t k) { return k; })) ++joined;
-        for (const std::vector<std::uint32_t>& corners : mesh::surfacesOfFace(points, face)) {
+        complete = mesh::surfacesOfFace(points, face, [&](const std::vector<std::uint32_t>& corners) {
             ring.clear();
             for (const std::uint32_t corner : corners) ring.push_back(points[corner]);
             shaped.addUnlessRepeated(surface.layer, ring);
-        }
+            return shaped.surfaces.size() <= capacity.surfaces && shaped.corners.size() <= capacity.edges;
+        });
+        if (!complete) break;
     }
     warnJoined(settings, joined, exact.meshFaces, warnings);
-    checkCapacities(shaped, model.capacity(), warnings);
+    checkCapacities(shaped, capacity, warnings, complete);
 
     // The tables take what they will hold at once, not twice as much while
     // they grow.

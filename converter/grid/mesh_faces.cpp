@@ -39,8 +39,8 @@ bool inTriangle(const Point& p, const Point& a, const Point& b, const Point& c, 
 // cut off leaves every count it was in, and only its two neighbours get a
 // new triangle. So a miss costs nothing and a cut one pass over the ring,
 // O(n^2) in all where looking again at every miss would be O(n^3).
-std::vector<std::vector<std::uint32_t>> splitIntoTriangles(std::span<const Point> points, std::vector<std::uint32_t> ring,
-                                                           const GridVector& normal) {
+bool splitIntoTriangles(std::span<const Point> points, std::vector<std::uint32_t> ring, const GridVector& normal,
+                        const SurfaceTaker& take) {
     constexpr std::int64_t kUnknown = -1;
     std::vector<std::int64_t> inside(ring.size(), kUnknown);
     struct Corners {
@@ -59,7 +59,6 @@ std::vector<std::vector<std::uint32_t>> splitIntoTriangles(std::span<const Point
         return static_cast<std::int64_t>(std::count_if(ring.begin(), ring.end(), [&](std::uint32_t p) { return blocks(p, t); }));
     };
 
-    std::vector<std::vector<std::uint32_t>> triangles;
     std::size_t misses = 0;
     for (std::size_t k = 0; ring.size() > 3;) {
         const std::size_t n = ring.size();
@@ -77,8 +76,9 @@ std::vector<std::vector<std::uint32_t>> splitIntoTriangles(std::span<const Point
             continue;
         }
         misses = 0;
-        if (!isZero(cross(difference(points[t.b], points[t.a]), difference(points[t.c], points[t.a])))) {
-            triangles.push_back({t.a, t.b, t.c});
+        if (!isZero(cross(difference(points[t.b], points[t.a]), difference(points[t.c], points[t.a]))) &&
+            !take(std::vector<std::uint32_t>{t.a, t.b, t.c})) {
+            return false;
         }
         for (std::size_t j = 0; j < n; ++j) {
             if (inside[j] != kUnknown && j != k && blocks(t.b, triangleAt(j))) --inside[j];
@@ -90,15 +90,14 @@ std::vector<std::vector<std::uint32_t>> splitIntoTriangles(std::span<const Point
         inside[k % left] = kUnknown;
     }
     if (!isZero(cross(difference(points[ring[1]], points[ring[0]]), difference(points[ring[2]], points[ring[0]])))) {
-        triangles.push_back(ring);
+        return take(std::move(ring));
     }
-    return triangles;
+    return true;
 }
 
 }  // namespace
 
-std::vector<std::vector<std::uint32_t>> surfacesOfFace(std::span<const Point> points,
-                                                       std::span<const std::uint32_t> corners) {
+bool surfacesOfFace(std::span<const Point> points, std::span<const std::uint32_t> corners, const SurfaceTaker& take) {
     // Corners that the grid has made equal are one corner (also the last
     // and the first).
     std::vector<std::uint32_t> ring;
@@ -107,13 +106,23 @@ std::vector<std::vector<std::uint32_t>> surfacesOfFace(std::span<const Point> po
     }
     while (ring.size() > 1 && points[ring.back()] == points[ring.front()]) ring.pop_back();
 
-    if (corners.size() <= 2) return {ring};  // a point or a line of the file
-    if (ring.size() < 3) return {};
+    if (corners.size() <= 2) return take(std::move(ring));  // a point or a line of the file
+    if (ring.size() < 3) return true;
     const GridVector normal = ringNormal(points, ring);
-    if (isZero(normal)) return {};
-    if (ring.size() == 3) return {ring};
-    if (isPlanar(points, ring, normal) && isConvex(points, ring, normal)) return {startOnACorner(points, ring, normal)};
-    return splitIntoTriangles(points, std::move(ring), normal);
+    if (isZero(normal)) return true;
+    if (ring.size() == 3) return take(std::move(ring));
+    if (isPlanar(points, ring, normal) && isConvex(points, ring, normal)) return take(startOnACorner(points, ring, normal));
+    return splitIntoTriangles(points, std::move(ring), normal, take);
+}
+
+std::vector<std::vector<std::uint32_t>> surfacesOfFace(std::span<const Point> points,
+                                                       std::span<const std::uint32_t> corners) {
+    std::vector<std::vector<std::uint32_t>> surfaces;
+    surfacesOfFace(points, corners, [&surfaces](std::vector<std::uint32_t> ring) {
+        surfaces.push_back(std::move(ring));
+        return true;
+    });
+    return surfaces;
 }
 
 }  // namespace facetor::mesh

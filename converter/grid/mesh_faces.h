@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -22,5 +23,12 @@ namespace facetor::mesh {
 // that the normal worked out from them is the surface's.
 std::vector<std::vector<std::uint32_t>> surfacesOfFace(std::span<const Point> points,
                                                        std::span<const std::uint32_t> corners);
+
+// The same surfaces handed to `take` one at a time, in that order, while
+// the face is split: where `take` says no more (the model is over its
+// capacity), the split stops there, and so does the work of a face of many
+// corners. False when it stopped so.
+using SurfaceTaker = std::function<bool(std::vector<std::uint32_t> ring)>;
+bool surfacesOfFace(std::span<const Point> points, std::span<const std::uint32_t> corners, const SurfaceTaker& take);
 
 }  // namespace facetor::mesh

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -183,6 +184,38 @@ TEST(Reduction, NothingLeftIsAFailureNotAnEmptyObject) {
         EXPECT_TRUE(contains(result.err, "cannot be reduced to fit")) << result.err;
         EXPECT_EQ(readFile(run / "out.inc"), "old output");
     }
+}
+
+// Faces of many corners that do not fit: the split into triangles stops at
+// the first surface beyond the object format's capacity, so that the run
+// ends at once with the capacity's message (ten faces of 16,000 corners
+// took a minute before).
+TEST(MeshFiles, FacesOfManyCornersEndAtTheCapacity) {
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
+    constexpr int kCorners = 16000;
+    std::string obj;
+    for (int f = 0; f < 10; ++f) {
+        for (int k = 0; k < kCorners; ++k) {
+            const double angle = 6.283185307179586 * k / kCorners, radius = k % 2 == 0 ? 100 : 60;
+            obj.append("v ").append(std::to_string(radius * std::cos(angle))).append(" ");
+            obj.append(std::to_string(radius * std::sin(angle))).append(" ").append(std::to_string(f)).append("\n");
+        }
+    }
+    for (int f = 0; f < 10; ++f) {
+        obj += "f";
+        for (int k = 0; k < kCorners; ++k) obj.append(" ").append(std::to_string(f * kCorners + k + 1));
+        obj += "\n";
+    }
+    TemporaryDirectory run;
+    writeFile(run / "stars.obj", obj);
+    writeFile(run / "out.inc", "old output");
+    const ProgramResult result = convert(run, {"stars.obj", "out.inc", "-s100"});
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(contains(result.out, "\r\nError:Too Many Surfaces in File!\r\n")) << result.out;
+    EXPECT_TRUE(contains(result.err, "facetor: the model needs at least 4002 edges; the object format holds 4000\n"))
+        << result.err;
+    EXPECT_EQ(readFile(run / "out.inc"), "old output");
 }
 
 // A PLY header without its end: the library would look for it for ever.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <span>
@@ -174,6 +175,16 @@ TEST(SurfacesOfFace, AStarOfThousandsOfCornersIsSplit) {
         area += doubleAreaZ(points, t);
     }
     EXPECT_EQ(area, starArea);
+
+    // Taken one at a time, the same triangles in the same order; where the
+    // taker says no more, the split stops at once.
+    std::vector<std::vector<std::uint32_t>> taken;
+    EXPECT_FALSE(surfacesOfFace(points, face, [&taken](std::vector<std::uint32_t> ring) {
+        taken.push_back(std::move(ring));
+        return taken.size() < 10;
+    }));
+    ASSERT_EQ(taken.size(), 10u);
+    EXPECT_TRUE(std::equal(taken.begin(), taken.end(), triangles.begin()));
 }
 
 }  // namespace
