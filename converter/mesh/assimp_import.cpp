@@ -40,6 +40,10 @@ bool liesIn(const std::filesystem::path& folder, const std::filesystem::path& pa
 }
 
 std::filesystem::path pathOf(const std::string& name) { return std::filesystem::path(std::u8string(name.begin(), name.end())); }
+std::string utf8Of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
 
 // The library's file access, through the tools' own file layer, so that a
 // run in memory (tests, fuzzers) reads its files the same way. Besides the
@@ -79,7 +83,19 @@ public:
             if (!liesIn(folder_, pathOf(path))) return refuse(path, "it is not in the mesh file's folder or below");
             if (kind != FileKind::regular) return refuse(path, "it is not a regular file");
         }
-        LoadResult result = files_.load(path);
+        // Where the file really lies, its links followed: the file read is
+        // the one there, so that no link swapped in between leads elsewhere.
+        std::string real = path;
+        if (path != input_) {
+            const std::optional<std::string> realFile = files_.realPath(path);
+            if (!realFile) return nullptr;
+            if (!realFolder_) realFolder_ = files_.realPath(folder_.empty() ? std::string(".") : utf8Of(folder_));
+            if (!*realFolder_ || !liesIn(pathOf(**realFolder_), pathOf(*realFile))) {
+                return refuse(path, "it leads out of the mesh file's folder (through a link)");
+            }
+            real = *realFile;
+        }
+        LoadResult result = files_.load(real);
         if (result.status == LoadStatus::outOfMemory) outOfMemory_ = true;
         if (result.status != LoadStatus::ok) return nullptr;
         if (path != input_ && result.file.size() > kMostNamedFileBytes) return refuse(path, "it holds more than 1 GiB");
@@ -101,6 +117,7 @@ private:
     FileSystem& files_;
     std::string input_;
     std::filesystem::path folder_;
+    mutable std::optional<std::optional<std::string>> realFolder_;  // asked for once
     mutable std::map<std::string, LoadedFile> loaded_;  // kept while the library reads them
     mutable std::vector<std::string> refusals_;
     mutable bool outOfMemory_ = false;

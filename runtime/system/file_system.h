@@ -12,6 +12,7 @@
 #include <set>
 #include <span>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -91,6 +92,10 @@ public:
     virtual bool sameFile(const std::string& first, const std::string& second) { return first == second; }
     // What the name leads to (a link is followed).
     virtual FileKind kindOf(const std::string& name) = 0;
+    // The name with every link followed and no "." or ".." left, to tell
+    // where a file really lies; none where that cannot be told (a missing
+    // file). Names in memory lead nowhere else: they are their own.
+    virtual std::optional<std::string> realPath(const std::string& name) { return name; }
 };
 
 struct PosixFileOptions {
@@ -121,6 +126,7 @@ public:
     std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
     bool sameFile(const std::string& first, const std::string& second) override;
     FileKind kindOf(const std::string& name) override;
+    std::optional<std::string> realPath(const std::string& name) override;
 
 private:
     LoadResult loadFile(const std::string& name);
@@ -141,6 +147,7 @@ public:
     std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
     bool sameFile(const std::string& first, const std::string& second) override;
     FileKind kindOf(const std::string& name) override;
+    std::optional<std::string> realPath(const std::string& name) override;
 };
 using SystemFileSystem = WindowsFileSystem;
 #else

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <climits>
 #include <new>
@@ -357,6 +358,14 @@ bool PosixFileSystem::sameFile(const std::string& first, const std::string& seco
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+
+std::optional<std::string> PosixFileSystem::realPath(const std::string& name) {
+    char* real = ::realpath(name.c_str(), nullptr);
+    if (real == nullptr) return std::nullopt;
+    std::string path(real);
+    std::free(real);
+    return path;
+}
 
 FileKind PosixFileSystem::kindOf(const std::string& name) {
     struct stat status {};

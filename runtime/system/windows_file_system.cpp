@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -287,6 +288,13 @@ FileKind WindowsFileSystem::kindOf(const std::string& name) {
     Handle file(::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr));
     return file.valid() && ::GetFileType(file.get()) == FILE_TYPE_DISK ? FileKind::regular : FileKind::other;
+}
+
+std::optional<std::string> WindowsFileSystem::realPath(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(std::filesystem::path(wideOf(name)), error);
+    if (error) return std::nullopt;
+    return utf8Of(real.wstring());
 }
 
 bool WindowsFileSystem::sameFile(const std::string& first, const std::string& second) {

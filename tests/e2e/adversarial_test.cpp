@@ -276,6 +276,27 @@ TEST(MeshFiles, NamedFilesOutsideTheFolderOrNotRegularAreNotRead) {
         }
         EXPECT_EQ(result.out, plain.out) << name;
     }
+    // Links inside the folder are followed only where they lead: a file
+    // or a folder that lies outside it is not read, one inside it is.
+    fs::create_symlink("../secret.mtl", run / "model/link.mtl");
+    fs::create_symlink("..", run / "model/parent");
+    fs::create_directories(run / "model/colours");
+    writeFile(run / "model/colours/inner.mtl", "newmtl INNER\n");
+    fs::create_symlink("colours/inner.mtl", run / "model/inner.mtl");
+    writeFile(run / "model/inner.obj", "mtllib inner.mtl\n" + triangle);
+    const ProgramResult inner = convert(run, {"model/inner.obj", "out.inc", "-oobject"});
+    EXPECT_EQ(inner.status, 0) << inner.err;
+    EXPECT_FALSE(contains(inner.err, "is not read")) << inner.err;
+    for (const char* named : {"link.mtl", "parent/secret.mtl"}) {
+        writeFile(run / "model/out.obj", "mtllib " + std::string(named) + "\n" + triangle);
+        const ProgramResult result = convert(run, {"model/out.obj", "out.inc", "-oobject"});
+        EXPECT_EQ(result.status, 0) << named << result.err;
+        EXPECT_FALSE(contains(result.out + result.err, "SECRET")) << named << result.err;
+        EXPECT_TRUE(contains(result.err, "facetor: 'model/out.obj' names 'model/" + std::string(named) +
+                                             "' is not read: it leads out of the mesh file's folder (through a link)\n"))
+            << result.err;
+        EXPECT_EQ(result.out, plain.out) << named;
+    }
     // A glTF buffer that is a device: the model cannot be read without it.
     const std::string gltf = R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
                              R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"

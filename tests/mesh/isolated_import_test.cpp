@@ -13,6 +13,7 @@
 
 #include "converter/mesh/assimp_import.h"
 #include "converter/mesh/import_record.h"
+#include "tests/support/sanitizer.h"
 
 namespace facetor::mesh {
 namespace {
@@ -69,14 +70,9 @@ TEST(IsolatedImport, ACrashAHangAndRunawayMemoryAreReasons) {
 TEST(IsolatedImport, TheChildRunsUnderAMemoryLimit) {
 #if defined(_WIN32) || defined(__EMSCRIPTEN__)
     GTEST_SKIP() << "the library reads in the run's own process here";
-#elif defined(__SANITIZE_ADDRESS__)
+#elif defined(FACETOR_UNDER_SANITIZER)
     GTEST_SKIP() << "the sanitizers' own reservations leave no room for a limit";
 #else
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the sanitizers' own reservations leave no room for a limit";
-#endif
-#endif
     const ImportResult runaway = isolatedImport(
         []() -> ImportResult {
             std::vector<std::unique_ptr<char[]>> blocks;
