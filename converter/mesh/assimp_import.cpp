@@ -12,6 +12,7 @@
 
 #include "converter/mesh/file_faults.h"
 #include "converter/mesh/import_record.h"
+#include "converter/mesh/inflated_size.h"
 #include "runtime/file_names.h"
 #include "runtime/text/plain_text.h"
 #include "runtime/system/isolated_run.h"
@@ -314,9 +315,11 @@ ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigne
 }
 
 ImportResult importScene(const std::string& name, const LoadedFile& input, FileSystem& files) {
-    if (auto fault = faultBeforeImport(std::string_view(reinterpret_cast<const char*>(input.bytes()), input.size()))) {
-        return {std::nullopt, *fault, false, {}};
-    }
+    const std::string_view bytes(reinterpret_cast<const char*>(input.bytes()), input.size());
+    std::string extension(extensionOf(name).value_or(std::string_view()));
+    for (char& c : extension) c = static_cast<char>(lowerCase(static_cast<unsigned char>(c)));
+    if (auto fault = faultBeforeImport(bytes)) return {std::nullopt, *fault, false, {}};
+    if (auto fault = inflationFault(bytes, extension)) return {std::nullopt, *fault, false, {}};
     // A minute, and two seconds more for every MiB: real files take a
     // fraction of that.
     const auto seconds = static_cast<unsigned>(60 + input.size() / (std::size_t{1} << 19));
