@@ -11,6 +11,7 @@
 #include <assimp/scene.h>
 
 #include "converter/mesh/file_faults.h"
+#include "converter/mesh/gltf_instances.h"
 #include "converter/mesh/import_record.h"
 #include "converter/mesh/inflated_size.h"
 #include "runtime/file_names.h"
@@ -320,6 +321,7 @@ ImportResult importScene(const std::string& name, const LoadedFile& input, FileS
     for (char& c : extension) c = static_cast<char>(lowerCase(static_cast<unsigned char>(c)));
     if (auto fault = faultBeforeImport(bytes)) return {std::nullopt, *fault, false, {}};
     if (auto fault = inflationFault(bytes, extension)) return {std::nullopt, *fault, false, {}};
+    if (auto fault = placementFault(bytes)) return {std::nullopt, *fault, false, {}};
     // A minute, and two seconds more for every MiB: real files take a
     // fraction of that.
     const auto seconds = static_cast<unsigned>(60 + input.size() / (std::size_t{1} << 19));
