@@ -2,7 +2,9 @@
 """Seeds that cost the converter as much as they can, for the fuzzers to
 start from: block placements that multiply (an empty block at the end of
 the file, a block of ENDBLK alone, a block holding a long value, many faces
-placed), a star-shaped face of many corners, a PLY header without its end.
+placed), a star-shaped face of many corners, PLY headers whose end or
+counts the library reads otherwise than they look, a glTF whose nodes name
+their child twice over.
 
     fuzz/adversarial_seeds.py CORPUS_DIR
 
@@ -35,6 +37,17 @@ def block(name):
     return [(0, "BLOCK"), (2, name), (10, 0), (20, 0), (30, 0)]
 
 
+def instancing(depth):
+    """A triangle's node named twice by each of `depth` nodes above it."""
+    nodes = '{"mesh":0}' + "".join(f',{{"children":[{k},{k}]}}' for k in range(depth))
+    return ('{"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[%d]}],"nodes":[%s],'
+            '"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],"buffers":[{"byteLength":36,'
+            '"uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],'
+            '"bufferViews":[{"buffer":0,"byteLength":36}],'
+            '"accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",'
+            '"min":[0,0,0],"max":[1,1,0]}]}' % (depth, nodes)).encode()
+
+
 def main():
     corpus = sys.argv[1]
     pairs = b"g\xff\x00"  # the reading pair by pair
@@ -62,6 +75,11 @@ def main():
     meshes = {
         "star.obj": ("\n".join(star) + "\n").encode(),  # '\n' picks OBJ
         "open-header.ply": b"ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nC",  # 'C' picks PLY
+        # end_header hidden behind a NUL, an element inside a comment.
+        "hidden-end.ply": b"ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n\0end_header\n0\nC",
+        "comment-element.ply": b"ply\nformat ascii 1.0\ncomment ab element vertex 1000000000\ncomment a\n"
+                               b"element vertex 1\nproperty float x\nend_header\n0\nC",
+        "instancing.gltf": instancing(20) + b"\t",  # '\t' picks glTF
     }
     os.makedirs(os.path.join(corpus, "mesh"), exist_ok=True)
     for name, data in meshes.items():
