@@ -124,6 +124,32 @@ TEST(MeshFiles, AnUpAxisTakenWithoutTheFileIsSaid) {
     EXPECT_NE(infoNamed.out.find("\nup axis: -X, as -a names it\n"), std::string::npos) << infoNamed.out;
 }
 
+// A material's name may hold any byte: on the console (the layer listing,
+// --info, the reasons on standard error) its control bytes are shown as
+// \xNN, so that no escape sequence or line end of the file reaches the
+// terminal or forges a line of the report.
+TEST(MeshFiles, ControlBytesOfANameAreShownEscaped) {
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
+    TemporaryDirectory run;
+    writeFile(run / "forged.gltf",
+              R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+              R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"material":0}]}],)"
+              R"("materials":[{"name":"red\u001b[2J\r\nConversion Complete.\u007f"}],"buffers":[{"byteLength":36,)"
+              R"("uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA"}],)"
+              R"("bufferViews":[{"buffer":0,"byteLength":36}],)"
+              R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]}]})");
+    const std::string shown = "red\\x1B[2J\\x0D\\x0AConversion Complete.\\x7F";
+    const ProgramResult result = runProgram(FACETOR_BINARY, {"forged.gltf", "out.inc"}, run.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(contains(result.out, "Materials Found (Layers):\r\n" + shown + "\r\n\r\nConversion Complete.")) << result.out;
+    const ProgramResult info = runProgram(FACETOR_BINARY, {"forged.gltf", "--info"}, run.path());
+    EXPECT_TRUE(contains(info.out, "\nlayers (surfaces): " + shown + " 1\n")) << info.out;
+    for (const std::string& text : {result.out, result.err, info.out, info.err}) {
+        EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x7F'), std::string::npos) << text;
+    }
+}
+
 // A drawing of n x n unit quadrilaterals as 3DFACEs, flat at height 0.
 std::string gridDrawing(int n) {
     std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
