@@ -59,13 +59,17 @@ constexpr KindRole roleOf(EntityKind kind) {
 // Inserts inside blocks may nest this deep; deeper is taken for a block
 // that places itself by way of others.
 constexpr int kDeepestInsert = 16;
-// What placing blocks may cost in all (an array insert of a large block,
-// or of thousands of empty ones, could otherwise run for hours): about half
-// a second's reading, counted in pairs. Every pair read counts, a long value
-// counts a pair for every kBytesPerPair bytes, every copy placed counts
-// kPlacementCost however little its block holds, and every point placed
-// kPlacedPointCost.
-constexpr std::uint64_t kMostPlacedPairs = std::uint64_t{1} << 25;
+// What placing blocks may cost in all (an array insert of a large block
+// could otherwise run for hours): about half a second's reading, counted in
+// pairs, or for a large drawing 64 times the reading of its own pairs (as
+// many as kBytesPerPair bytes each), so that what is refused is a drawing
+// whose placed blocks come to far more than the file. Every pair read
+// counts, a long value counts a pair for every kBytesPerPair bytes, every
+// copy placed counts kPlacementCost however little its block holds, and
+// every point placed kPlacedPointCost. A block whose copies give no surface
+// is not placed, and costs nothing.
+constexpr std::uint64_t kLeastPlacedPairs = std::uint64_t{1} << 25;
+constexpr std::uint64_t kPlacedPerPairRead = 64;
 constexpr std::uint64_t kBytesPerPair = 16;
 constexpr std::uint64_t kPlacementCost = 32;
 // A point placed is worked out and turned into the number rule's value: as
@@ -80,11 +84,18 @@ std::string foldedName(std::string_view name) {
 
 struct Block {
     std::string name;
-    std::size_t contents;  // where its first entity starts
-    Vector3 base;
+    std::size_t contents = 0;  // where its first entity starts
+    Vector3 base{};
     std::vector<std::string> inserts;  // the blocks its INSERTs place, case folded
     // Known to place only defined blocks, however deep (found once, kept).
     mutable bool placeable = false;
+    // Whether its own entities may give surfaces, or name their layers, in
+    // each pass: faces (or solids, which are counted), and polylines and
+    // meshes.
+    bool holdsFaces = false, holdsMeshes = false;
+    // Whether a copy gives no surface in a pass, its blocks' copies with it
+    // (found once, kept): such a block is not placed at all.
+    mutable std::optional<bool> givesNothing[2];
 };
 
 // The layer an entity is drawn on: its own, or where that is "0" and a
@@ -226,8 +237,10 @@ public:
         // block, which the walk has yet to see.
         const auto taken = [&](std::size_t offset) {
             PolylineHead* head = heads.empty() || endsPart ? nullptr : heads.find(offset);
-            if (head != nullptr) keepPolyline(*head);
-            return head != nullptr;
+            if (head == nullptr) return false;
+            keepPolyline(*head);
+            if (insideBlock && defining != nullptr) defining->holdsMeshes = true;
+            return true;
         };
         Entity entity;
         for (EntityStream stream(text_, 0, index ? &*index : nullptr); stream.next(entity, walked, taken);) {
@@ -253,9 +266,7 @@ public:
                 defining = nullptr;
                 continue;
             }
-            if (insideBlock && defining != nullptr && entity.kind == EntityKind::insert) {
-                defining->inserts.push_back(foldedName(nameOf(entity)));
-            }
+            if (insideBlock && defining != nullptr) noteBlockEntity(*defining, entity);
             if (headAtHand != nullptr) continue;
             if (outsideModelSpace() || inPaperSpace(entity)) {
                 continue;
@@ -361,9 +372,45 @@ private:
     Block* defineBlock(const Entity& block, std::size_t contents) {
         std::string key = foldedName(nameOf(block));
         if (blocks_.contains(key)) return nullptr;  // the first definition of a name holds
-        Block defined{std::string(nameOf(block)), contents,
-                      {number(block, 10, 0), number(block, 20, 0), number(block, 30, 0)}, {}};
+        Block defined;
+        defined.name = std::string(nameOf(block));
+        defined.contents = contents;
+        defined.base = {number(block, 10, 0), number(block, 20, 0), number(block, 30, 0)};
         return &blocks_.emplace(key, std::move(defined)).first->second;
+    }
+
+    // What a block's entity may give when the block is placed, and the
+    // blocks it places. Every polyline counts, a mesh or not: placed, it
+    // names its layer.
+    static void noteBlockEntity(Block& block, const Entity& entity) {
+        switch (entity.kind) {
+            case EntityKind::insert: block.inserts.push_back(foldedName(nameOf(entity))); return;
+            case EntityKind::face:
+            case EntityKind::acis: block.holdsFaces = true; return;
+            case EntityKind::mesh:
+            case EntityKind::polyline: block.holdsMeshes = true; return;
+            default: return;
+        }
+    }
+
+    // Whether placing the block gives no surface in the pass, however deep
+    // its blocks go: then its copies cost nothing, however many. A block
+    // that places one not defined, or itself, or too deep, may give some:
+    // placing it says what is wrong.
+    bool givesNothing(const Block& block, Pass pass, int depth = 0) const {
+        std::optional<bool>& known = block.givesNothing[pass == Pass::faces ? 0 : 1];
+        if (known) return *known;
+        if ((pass == Pass::faces ? block.holdsFaces : block.holdsMeshes) || depth >= kDeepestInsert) return false;
+        known = false;  // until found: a block that places itself gives something
+        for (const std::string& name : block.inserts) {
+            const auto found = blocks_.find(name);
+            if (found == blocks_.end() || !givesNothing(found->second, pass, depth + 1)) {
+                if (depth > 0) known.reset();  // may be found otherwise from another start
+                return false;
+            }
+        }
+        known = true;
+        return true;
     }
 
     // Whether every block that `block` places, however deep, is defined so
@@ -755,6 +802,7 @@ private:
             throw BadDrawing(where(insert) + ": blocks placed inside blocks more than " +
                              std::to_string(kDeepestInsert) + " deep");
         }
+        if (givesNothing(*block, pass)) return;
         InsertValues values;
         values.point = {number(insert, 10, 0), number(insert, 20, 0), number(insert, 30, 0)};
         values.scale = {number(insert, 41, 1), number(insert, 42, 1), number(insert, 43, 1)};
@@ -821,9 +869,10 @@ private:
     // refused.
     void charge(std::uint64_t cost, const Entity& insert) {
         placedPairs_ += cost;
-        if (placedPairs_ > kMostPlacedPairs) {
+        const std::uint64_t most = std::max(kLeastPlacedPairs, text_.size() / kBytesPerPair * kPlacedPerPairRead);
+        if (placedPairs_ > most) {
             throw BadDrawing(where(insert) + ": the blocks placed come to more than " +
-                             withCommas(static_cast<std::size_t>(kMostPlacedPairs)) +
+                             withCommas(static_cast<std::size_t>(most)) +
                              " group pairs' reading (every copy placed counts, every point placed and every 16 "
                              "bytes of a long value)");
         }

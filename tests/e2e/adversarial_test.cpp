@@ -69,21 +69,17 @@ ProgramResult convert(const TemporaryDirectory& run, const std::vector<std::stri
 }
 
 // Placements that multiply are refused within the budget of about a
-// second's reading, whatever the placed block holds; without -g the check
-// that reads the drawing pair by pair stops at the same budget, so the run
-// ends with its result.
+// second's reading, whatever else the placed block holds; without -g the
+// check that reads the drawing pair by pair stops at the same budget, so
+// the run ends with its result.
 TEST(Placements, EveryCopyAndEveryByteCountsAgainstTheBudget) {
+    const std::vector<Pair> faceBlock = blockStart("B") + kFace;
     const struct {
         const char* what;
         std::string drawing;
     } cases[] = {
-        {"an empty block at the end of the file, 46,340 x 46,340 times",
-         drawing(kEntities + kFace + arrayInsert("B", 46340, 46340, "1") + kEnd + kBlocks + blockStart("B"))},
-        {"a block of ENDBLK alone, 32,767 x 32,767 times",
-         drawing(kBlocks + blockStart("B") + std::vector<Pair>{{0, "ENDBLK"}} + kEnd + kEntities + kFace +
-                 arrayInsert("B", 32767, 32767, "1") + kEnd + std::vector<Pair>{{0, "EOF"}})},
-        {"a block holding one 3 MB value, 1000 x 1000 times",
-         drawing(kBlocks + blockStart("B") + std::vector<Pair>{{0, "LINE"}, {1, std::string(3'000'000, 'x')}, {0, "ENDBLK"}} +
+        {"a block of one face and one 3 MB value, 1000 x 1000 times",
+         drawing(kBlocks + faceBlock + std::vector<Pair>{{0, "LINE"}, {1, std::string(3'000'000, 'x')}, {0, "ENDBLK"}} +
                  kEnd + kEntities + kFace + arrayInsert("B", 1000, 1000, "1") + kEnd + std::vector<Pair>{{0, "EOF"}})},
     };
     for (const auto& row : cases) {
@@ -100,6 +96,48 @@ TEST(Placements, EveryCopyAndEveryByteCountsAgainstTheBudget) {
         const ProgramResult plain = convert(run, {"in.dxf", "out.inc"});
         EXPECT_FALSE(plain.timedOut) << row.what;
         EXPECT_EQ(plain.status, 0) << row.what << "\n" << plain.out;
+    }
+}
+
+// A block whose copies give no surface (nothing, lines, circles, long
+// values) is not placed at all, however often its INSERTs place it: the
+// drawing converts as it does without them. A site plan places its symbols
+// so, a hundred thousand times and more, beside the faces of its model.
+TEST(Placements, BlocksThatGiveNoSurfaceCostNothing) {
+    const std::vector<Pair> line = {{0, "LINE"}, {8, "PLAN"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "1"}, {31, "0"}};
+    const std::vector<Pair> circle = {{0, "CIRCLE"}, {8, "PLAN"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}};
+    std::vector<Pair> symbol = blockStart("S");
+    for (int k = 0; k < 12; ++k) symbol = symbol + line;
+    symbol = symbol + circle + std::vector<Pair>{{0, "ENDBLK"}};
+    std::vector<Pair> symbols;
+    for (int k = 0; k < 20000; ++k) symbols.insert(symbols.end(), {{0, "INSERT"}, {2, "S"}, {10, std::to_string(k)}});
+    const struct {
+        const char* what;
+        std::string drawing;
+    } cases[] = {
+        {"an empty block at the end of the file, 46,340 x 46,340 times",
+         drawing(kEntities + kFace + arrayInsert("B", 46340, 46340, "1") + kEnd + kBlocks + blockStart("B"))},
+        {"a block of ENDBLK alone, 32,767 x 32,767 times",
+         drawing(kBlocks + blockStart("B") + std::vector<Pair>{{0, "ENDBLK"}} + kEnd + kEntities + kFace +
+                 arrayInsert("B", 32767, 32767, "1") + kEnd + std::vector<Pair>{{0, "EOF"}})},
+        {"a block holding one 3 MB value, 1000 x 1000 times",
+         drawing(kBlocks + blockStart("B") + std::vector<Pair>{{0, "LINE"}, {1, std::string(3'000'000, 'x')}, {0, "ENDBLK"}} +
+                 kEnd + kEntities + kFace + arrayInsert("B", 1000, 1000, "1") + kEnd + std::vector<Pair>{{0, "EOF"}})},
+        {"a symbol of lines and a circle, in a block placed by one that gives no surface either, 20,000 times",
+         drawing(kBlocks + symbol + blockStart("T") + std::vector<Pair>{{0, "INSERT"}, {2, "S"}, {0, "ENDBLK"}} + kEnd +
+                 kEntities + kFace + symbols + arrayInsert("T", 1000, 1000, "2") + kEnd + std::vector<Pair>{{0, "EOF"}})},
+    };
+    TemporaryDirectory run;
+    writeFile(run / "face.dxf", drawing(kEntities + kFace + kEnd + std::vector<Pair>{{0, "EOF"}}));
+    const ProgramResult alone = convert(run, {"face.dxf", "face.inc", "-g", "-oobject"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    for (const auto& row : cases) {
+        writeFile(run / "in.dxf", row.drawing);
+        const ProgramResult placed = convert(run, {"in.dxf", "out.inc", "-g", "-oobject"});
+        EXPECT_FALSE(placed.timedOut) << row.what;
+        EXPECT_EQ(placed.status, 0) << row.what << "\n" << placed.err;
+        EXPECT_EQ(placed.out, alone.out) << row.what;
+        EXPECT_EQ(readFile(run / "out.inc"), readFile(run / "face.inc")) << row.what;
     }
 }
 
