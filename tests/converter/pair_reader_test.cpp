@@ -343,7 +343,9 @@ TEST(ReadDrawingAsPairs, BadDrawingsSayWhatAndWhere) {
         {testing::drawing(pairs({{0, "POLYLINE"}, {8, "G"}, {70, "16"}, {71, "3"}, {72, "3"}, {0, "VERTEX"},
                                  {70, "64"}, {0, "SEQEND"}})),
          "a polygon mesh of 3 x 3 vertices holds 1"},
-        {blocksAndEntities(block("BIG", "0", longLine), insert("BIG", pairs({{70, "30000"}, {44, "1"}}))),
+        // (A block that gives no surface is not placed at all: this one has a face.)
+        {blocksAndEntities(block("BIG", "0", face("0", {{{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}}}) + longLine),
+                           insert("BIG", pairs({{70, "30000"}, {44, "1"}}))),
          "the blocks placed come to more than 33,554,432 group pairs"},
     };
     for (const auto& row : cases) {
