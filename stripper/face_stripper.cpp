@@ -11,6 +11,7 @@
 #include "runtime/fatal_error.h"
 #include "runtime/file_messages.h"
 #include "runtime/program_info.h"
+#include "runtime/text/group_pairs.h"
 #include "stripper/kept_stretches.h"
 
 namespace facetor {
@@ -41,6 +42,13 @@ public:
             if (!output_->writePieces(kept)) failOnFile(messages::kErrorWritingFile, "write", *outputName, errno);
         };
         if (tail_.hasOption('g')) {
+            // A binary drawing's pairs are no lines: read as text, it would
+            // be copied with every face kept.
+            if (isBinaryDrawing(input_.text())) {
+                console_.warn("facestrip: '" + *inputName + "' is a binary DXF drawing; facestrip strips drawings saved as "
+                              "text DXF: save it as one\n");
+                throw FatalError(messages::kUnknownDxfParts);
+            }
             write(keptStretchesByPairs(input_.text()));
         } else {
             forEachKeptStretches(input_.text(), machineParallelism(), write);

@@ -19,7 +19,7 @@ namespace facetor {
 
 namespace {
 
-constexpr std::string_view kBinarySentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+constexpr std::string_view kBinarySentinel = kBinaryDxfSentinel;
 
 enum class ValueType { string, real, int16, int32, int64, byte, chunk };
 
@@ -64,7 +64,6 @@ bool usesShortCodes(const ScanText& text) {
 
 BadDrawing::BadDrawing(std::string why) : FatalError(messages::kUnknownDxfParts), detail(std::move(why)) {}
 
-bool isBinaryDrawing(const ScanText& text) { return text.slice(0, kBinarySentinel.size()) == kBinarySentinel; }
 
 std::string_view DrawingPair::trimmed() const { return trimBlanks(text); }
 

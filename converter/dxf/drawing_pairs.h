@@ -25,9 +25,6 @@ struct BadDrawing : FatalError {
     std::string detail;
 };
 
-// Whether a drawing is binary DXF: it starts with the sentinel.
-bool isBinaryDrawing(const ScanText& text);
-
 // One pair, its value as the file holds it.
 struct DrawingPair {
     enum class Kind : std::uint8_t { text, real, integer };

@@ -11,7 +11,6 @@ inline constexpr char kTooManyPoints[] = "Error:Too Many Points in File!";
 inline constexpr char kTooManySurfaces[] = "Error:Too Many Surfaces in File!";
 inline constexpr char kTooManyLayers[] = "Error:Too Many Layers in File!";
 inline constexpr char kNoFacesInDxf[] = "Error:No 3DFACEs or PFACEs Found in DXF!";
-inline constexpr char kUnknownDxfParts[] = "Dont Know How To Handle Parts Of This DXF!";
 inline constexpr char kNothingInPlg[] = "Error:Nothing to do in .PLG!";
 inline constexpr char kBadPlgFile[] = "Error:Bad .PLG File!";
 inline constexpr char kBadMeshFile[] = "Error:Bad Mesh File!";

@@ -14,6 +14,13 @@
 
 namespace facetor {
 
+// A binary DXF drawing starts with this sentinel: its pairs are no lines.
+inline constexpr std::string_view kBinaryDxfSentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+
+inline bool isBinaryDrawing(const ScanText& text) {
+    return text.slice(0, kBinaryDxfSentinel.size()) == kBinaryDxfSentinel;
+}
+
 struct GroupPair {
     std::int32_t code;
     std::size_t valueBegin, valueEnd;  // the value line, without its line end

@@ -154,6 +154,17 @@ TEST(Stripper, Errors) {
     console = Console{};
     EXPECT_EQ(runStripper({"in.dxf", "full.dxf"}, files, console), 1);
     EXPECT_EQ(console.out, errorText("Error Writing File!"));
+
+    // -g on a binary drawing: its pairs are no lines, and read as text every
+    // face would be kept. Refused, and nothing is written.
+    files = MemoryFileSystem{};
+    files.files["bin.dxf"] = std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\0\0" "3DFACE\0", 9);
+    console = Console{};
+    EXPECT_EQ(runStripper({"bin.dxf", "out.dxf", "-g"}, files, console), 1);
+    EXPECT_EQ(console.out, errorText("Dont Know How To Handle Parts Of This DXF!"));
+    EXPECT_EQ(console.err, "facestrip: 'bin.dxf' is a binary DXF drawing; facestrip strips drawings saved as text DXF: "
+                           "save it as one\n");
+    EXPECT_FALSE(files.files.contains("out.dxf"));
 }
 
 // A drawing large enough to be written while it is still searched: a fault
