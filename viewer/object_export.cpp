@@ -147,6 +147,7 @@ std::string gltfOf(const ObjectFile& object, std::string& buffer, bool inlineBuf
     std::vector<bool> lit;  // a shaded material: lit by its normal
     std::map<std::string, std::size_t> slotOf;
     std::vector<std::array<std::vector<std::uint32_t>, 3>> lists;
+    std::vector<std::string> faceSizes;  // of each material's triangle fans, for extras.faces
     for (const Surface& surface : object.surfaces) {
         const std::string material = materialText(surface);
         const auto [known, added] = slotOf.try_emplace(material, materials.size());
@@ -154,11 +155,14 @@ std::string gltfOf(const ObjectFile& object, std::string& buffer, bool inlineBuf
             materials.push_back(material);
             lit.push_back(surface.kind == SurfaceKind::shaded);
             lists.emplace_back();
+            faceSizes.emplace_back();
         }
         auto& list = lists[known->second];
         const std::vector<std::uint16_t> corners = cornersOf(surface);
         if (corners.size() >= 3) {
             for (std::size_t k = 1; k + 1 < corners.size(); ++k) list[0].insert(list[0].end(), {corners[0], corners[k], corners[k + 1]});
+            std::string& sizes = faceSizes[known->second];
+            sizes.append(sizes.empty() ? "" : ",").append(std::to_string(corners.size()));
         } else if (corners.size() == 2) {
             list[1].insert(list[1].end(), {corners[0], corners[1]});
         } else if (corners.size() == 1) {
@@ -208,7 +212,11 @@ std::string gltfOf(const ObjectFile& object, std::string& buffer, bool inlineBuf
             static constexpr int kModes[3] = {4, 1, 0};  // triangles, lines, points
             meshes.append("{\"attributes\":{\"POSITION\":0},\"indices\":").append(std::to_string(accessorCount++));
             meshes.append(",\"material\":").append(std::to_string(m)).append(",\"mode\":");
-            meshes.append(std::to_string(kModes[kind])).append("}");
+            meshes.append(std::to_string(kModes[kind]));
+            // The surfaces the triangles make, for a reader that keeps
+            // polygons: each one's corner count, its fan's triangles in turn.
+            if (kind == 0) meshes.append(",\"extras\":{\"faces\":[").append(faceSizes[m]).append("]}");
+            meshes.append("}");
         }
         meshes += "]}";
     }

@@ -16,13 +16,13 @@ struct Json {
     enum class Kind { object, array, number, string, other };
     Kind kind = Kind::other;
     std::string_view text;  // a number's digits, a string's bytes between its quotes
-    std::vector<std::pair<std::string_view, Json>> members;  // an object's
-    std::vector<Json> items;                                  // an array's
+    std::vector<std::string_view> keys;  // an object's, each of the value in `items` at its place
+    std::vector<Json> items;             // an array's, or an object's values
 
     const Json* member(std::string_view name) const {
         if (kind != Kind::object) return nullptr;
-        for (const auto& [key, value] : members) {
-            if (key == name) return &value;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (keys[k] == name) return &items[k];
         }
         return nullptr;
     }
@@ -110,7 +110,9 @@ private:
             if (!readString(key) || !take(':')) return false;
             Json member;
             if (!readValue(member, depth + 1)) return false;
-            if (isKept(key)) value.members.emplace_back(key, std::move(member));
+            if (!isKept(key)) continue;
+            value.keys.push_back(key);
+            value.items.push_back(std::move(member));
         } while (take(','));
         return take('}');
     }

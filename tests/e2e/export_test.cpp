@@ -161,6 +161,16 @@ TEST(ExportGltf, ReadBackItHoldsTheObjectsPointsAndMaterials) {
         return lines;
     };
     EXPECT_EQ(points(readFile(run / "back.inc")), points(readFile(run / "cube.inc")));
+    // The surfaces behind the triangles: the corner counts of each
+    // material's surfaces, in turn (the cube's six quadrilaterals).
+    const std::string gltf = readFile(run / "cube.gltf");
+    const std::regex faces(R"re("extras":\{"faces":\[([0-9,]*)\]\})re");
+    std::string counts;
+    for (auto m = std::sregex_iterator(gltf.begin(), gltf.end(), faces); m != std::sregex_iterator(); ++m) {
+        if (!counts.empty()) counts += "|";
+        counts += (*m)[1].str();
+    }
+    EXPECT_EQ(counts, "4,4,4,4|4|4");
     // The same as GLB: the library reads the same scene from it.
     ASSERT_EQ(runProgram(FACEVIEW_BINARY, {"cube.inc", "cube.glb"}, run.path()).status, 0);
     EXPECT_EQ(readFile(run / "cube.glb").substr(0, 4), "glTF");
