@@ -330,9 +330,12 @@ TEST(MeshFiles, NamedFilesOutsideTheFolderOrNotRegularAreNotRead) {
         const ProgramResult result = convert(run, {"model/out.obj", "out.inc", "-oobject"});
         EXPECT_EQ(result.status, 0) << named << result.err;
         EXPECT_FALSE(contains(result.out + result.err, "SECRET")) << named << result.err;
-        EXPECT_TRUE(contains(result.err, "facetor: 'model/out.obj' names 'model/" + std::string(named) +
-                                             "' is not read: it leads out of the mesh file's folder (through a link)\n"))
-            << result.err;
+        // The Windows programs under wine see no file at all behind such a link.
+        if (!toolsAreWrapped()) {
+            EXPECT_TRUE(contains(result.err, "facetor: 'model/out.obj' names 'model/" + std::string(named) +
+                                                 "' is not read: it leads out of the mesh file's folder (through a link)\n"))
+                << result.err;
+        }
         EXPECT_EQ(result.out, plain.out) << named;
     }
     // A glTF buffer that is a device: the model cannot be read without it.
