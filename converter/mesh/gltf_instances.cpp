@@ -163,7 +163,7 @@ public:
         if (nodes_ == nullptr || nodes_->kind != Json::Kind::array || node >= nodes_->items.size()) return std::nullopt;
         if (const auto known = done_.find(node); known != done_.end()) return known->second;
         if (!inPath_.insert(node).second) return std::nullopt;
-        const Json& entry = nodes_->items[node];
+        const Json& entry = nodes_->items[static_cast<std::size_t>(node)];
         Placed placed{1, 0};
         if (const Json* mesh = entry.member("mesh")) {
             if (const auto index = mesh->index()) placed.vertices = verticesOf(*index);
@@ -190,7 +190,7 @@ public:
 private:
     std::uint64_t verticesOf(std::uint64_t mesh) const {
         if (meshes_ == nullptr || meshes_->kind != Json::Kind::array || mesh >= meshes_->items.size()) return 0;
-        const Json* primitives = meshes_->items[mesh].member("primitives");
+        const Json* primitives = meshes_->items[static_cast<std::size_t>(mesh)].member("primitives");
         if (primitives == nullptr || primitives->kind != Json::Kind::array) return 0;
         std::uint64_t vertices = 0;
         for (const Json& primitive : primitives->items) {
@@ -201,7 +201,7 @@ private:
                 *accessor >= accessors_->items.size()) {
                 continue;
             }
-            const Json* count = accessors_->items[*accessor].member("count");
+            const Json* count = accessors_->items[static_cast<std::size_t>(*accessor)].member("count");
             if (const auto n = count != nullptr ? count->index() : std::nullopt) vertices = std::min(vertices + *n, caps_.vertices + 1);
         }
         return vertices;
@@ -227,7 +227,7 @@ std::optional<std::string> placementFault(std::string_view file, const Placement
     if (const Json* scene = document->member("scene")) sceneIndex = scene->index().value_or(0);
     const Json* scenes = document->member("scenes");
     if (scenes == nullptr || scenes->kind != Json::Kind::array || sceneIndex >= scenes->items.size()) return std::nullopt;
-    const Json* roots = scenes->items[sceneIndex].member("nodes");
+    const Json* roots = scenes->items[static_cast<std::size_t>(sceneIndex)].member("nodes");
     if (roots == nullptr || roots->kind != Json::Kind::array) return std::nullopt;
     Placement placement(*document, caps);
     Placed scene;
