@@ -121,8 +121,10 @@ TEST(SurfacesOfFace, TheSplitIsTheLiteralEarClipping) {
     std::mt19937 random(29);
     const auto pick = [&random](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
     int split = 0;
-    for (int round = 0; round < 3000; ++round) {
-        const int n = 4 + pick(40);
+    for (int round = 0; round < 3100; ++round) {
+        // The last hundred rounds with many corners: the points then are
+        // found through their projection's cells, on a coarse grid too.
+        const int n = round < 3000 ? 4 + pick(40) : 60 + pick(140);
         const double spread = 2 + pick(30);
         std::vector<Point> points;
         std::vector<std::uint32_t> face;
@@ -148,7 +150,7 @@ TEST(SurfacesOfFace, TheSplitIsTheLiteralEarClipping) {
         ++split;
         ASSERT_EQ(surfacesOfFace(points, face), literalSplit(points, ring, normal)) << "round " << round;
     }
-    EXPECT_GT(split, 2000);
+    EXPECT_GT(split, 2050);
 }
 
 // A star of many thousand corners (each inner corner a reflex one) is cut
