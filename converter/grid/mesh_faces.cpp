@@ -90,8 +90,8 @@ public:
     }
 
     // A point of the ring other than a, b and c that lies inside or on the
-    // triangle a b c, which turns the normal's way (has area); kNone where
-    // there is none.
+    // triangle a b c, which turns the normal's way (has area), as a number
+    // for named(); kNone where there is none.
     static constexpr std::uint32_t kNone = 0xFFFFFFFEu;
     std::uint32_t findInside(std::uint32_t a, std::uint32_t b, std::uint32_t c, const GridVector& normal) const {
         std::array<double, 2> low = projected_[local_.at(a)], high = low;
@@ -119,7 +119,7 @@ public:
                         q[1] > high[1] + margin_) {
                         continue;
                     }
-                    if (inTriangle(points_[point], points_[a], points_[b], points_[c], normal)) return point;
+                    if (inTriangle(points_[point], points_[a], points_[b], points_[c], normal)) return id;
                 }
             }
         }
@@ -156,7 +156,7 @@ public:
         const double off = margin_ * (2 + (apart > 0 ? extent / apart : 0));
         if (!(apart > 0) || off > extent) {
             for (std::uint32_t id = 0; id < ids_.size(); ++id) {
-                if (test(id)) return ids_[id];
+                if (test(id)) return id;
             }
             return kNone;
         }
@@ -172,15 +172,15 @@ public:
             for (std::size_t other = first; other <= last; ++other) {
                 const std::size_t cell = along == 0 ? other * side_ + step : step * side_ + other;
                 for (std::size_t at = starts_[cell]; at < starts_[cell + 1]; ++at) {
-                    if (test(members_[at])) return ids_[members_[at]];
+                    if (test(members_[at])) return members_[at];
                 }
             }
         }
         return kNone;
     }
 
-    // Whether the ring still names the point.
-    bool named(std::uint32_t point) const { return named_[local_.at(point)] > 0; }
+    // Whether the ring still names the point that a find gave.
+    bool named(std::uint32_t found) const { return named_[found] > 0; }
     // One of the ring's entries of the point is gone.
     void remove(std::uint32_t point) { --named_[local_.at(point)]; }
 
@@ -232,7 +232,7 @@ private:
 bool splitIntoTriangles(std::span<const Point> points, std::vector<std::uint32_t> ring, const GridVector& normal,
                         const SurfaceTaker& take) {
     constexpr std::uint32_t kUnknown = 0xFFFFFFFFu, kNone = 0xFFFFFFFEu;
-    std::vector<std::uint32_t> blocker(ring.size(), kUnknown);  // a point inside, kNone, or not looked for
+    std::vector<std::uint32_t> blocker(ring.size(), kUnknown);  // a point inside (as found), kNone, or not looked for
     constexpr std::int8_t kTurnUnknown = 2;
     std::vector<std::int8_t> turns(ring.size(), kTurnUnknown);  // each corner's, while its neighbours stay
     ProjectedPoints projected(points, ring, normal);
@@ -254,7 +254,15 @@ bool splitIntoTriangles(std::span<const Point> points, std::vector<std::uint32_t
     std::size_t misses = 0;
     for (std::size_t k = 0; ring.size() > 3;) {
         const std::size_t n = ring.size();
-        k %= n;
+        if (k >= n) k = 0;
+        // A corner known to be no ear, passed over at once: most are, in a
+        // face of thousands of corners.
+        const bool known = turns[k] != kTurnUnknown && (turns[k] < 0 || (blocker[k] < kNone && projected.named(blocker[k])));
+        if (known && misses < n) {
+            ++misses;
+            ++k;
+            continue;
+        }
         const Corners t = triangleAt(k);
         // A straight or doubled-back corner is an ear of no area.
         bool ear = misses >= n;
