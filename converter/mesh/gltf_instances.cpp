@@ -65,12 +65,18 @@ private:
     }
     bool readString(std::string_view& out) {
         if (!take('"')) return false;
+        // The closing quote: the next one that an even run of backslashes
+        // stands before (an embedded buffer's base64 is most of a file).
         const std::size_t start = at_;
-        while (at_ < text_.size() && text_[at_] != '"') at_ += text_[at_] == '\\' ? 2u : 1u;
-        if (at_ >= text_.size()) return false;
-        out = text_.substr(start, at_ - start);
-        ++at_;
-        return true;
+        for (std::size_t quote = text_.find('"', at_); quote != std::string_view::npos; quote = text_.find('"', quote + 1)) {
+            std::size_t backslashes = 0;
+            while (quote - backslashes > start && text_[quote - backslashes - 1] == '\\') ++backslashes;
+            if (backslashes % 2 != 0) continue;
+            out = text_.substr(start, quote - start);
+            at_ = quote + 1;
+            return true;
+        }
+        return false;
     }
     bool readValue(Json& value, unsigned depth) {
         if (depth > kDeepest) return false;

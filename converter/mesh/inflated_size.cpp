@@ -18,9 +18,9 @@ std::uint64_t little(std::string_view bytes, std::size_t at, std::size_t width) 
 // The last place of a 4-byte signature within the last `back` bytes.
 std::optional<std::size_t> lastSignature(std::string_view file, std::string_view signature, std::size_t back) {
     const std::size_t from = file.size() > back ? file.size() - back : 0;
-    const std::size_t at = file.rfind(signature);
-    if (at == std::string_view::npos || at < from) return std::nullopt;
-    return at;
+    const std::size_t at = file.substr(from).rfind(signature);
+    if (at == std::string_view::npos) return std::nullopt;
+    return from + at;
 }
 
 struct CentralDirectory {

@@ -20,6 +20,15 @@ std::string doubling(int depth, int vertices = 3) {
            R"("accessors":[{"count":)" + std::to_string(vertices) + R"(,"type":"VEC3","min":[0,0,0]}]})";
 }
 
+// The nodes' names with a quote and a backslash in them, escaped.
+std::string withEscapedNames(std::string json) {
+    const std::string plain = R"("name":"n")", escaped = R"("name":"n\"q\\")";
+    for (std::size_t at = json.find(plain); at != std::string::npos; at = json.find(plain, at + escaped.size())) {
+        json.replace(at, plain.size(), escaped);
+    }
+    return json;
+}
+
 // Scene 0 holds the chain of doubling(20) (its nodes one further on, behind
 // an empty node 0); scene 1 the empty node; "scene" says which is read.
 std::string twoScenes(int read) {
@@ -39,6 +48,7 @@ TEST(GltfPlacement, TheSceneAsTheLibraryWillPlaceIt) {
     } cases[] = {
         {"256 places of a triangle: 511 nodes", doubling(8), ""},
         {"512 places: 1,023 nodes", doubling(9), nodes},
+        {"the same, its names holding escaped quotes and backslashes", withEscapedNames(doubling(9)), nodes},
         {"a mesh of 39 vertices placed 256 times", doubling(8, 39), ""},
         {"a mesh of 40 vertices placed 256 times", doubling(8, 40), vertices},
         // Counted from the scene the library reads, not every node.
