@@ -67,9 +67,17 @@ std::size_t machineMemory() {
 // The bytes the child may take beyond what it inherits: `wanted`, at most
 // the machine's memory; 0 where no limit can be set here.
 std::size_t childMemory(std::size_t wanted) {
-    if (wanted == 0 || kSanitized || mappedBytes() == 0) return 0;
+    const std::size_t mapped = mappedBytes();
+    if (wanted == 0 || kSanitized || mapped == 0) return 0;
     const std::size_t machine = machineMemory();
-    return machine != 0 && machine < wanted ? machine : wanted;
+    const std::size_t memory = machine != 0 && machine < wanted ? machine : wanted;
+    // A limit of the user's own that is as low holds, and is no limit of ours.
+    rlimit space{};
+    if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY &&
+        space.rlim_cur <= static_cast<rlim_t>(mapped + memory)) {
+        return 0;
+    }
+    return memory;
 }
 
 [[noreturn]] void childRuns(const std::function<std::string()>& work, int fd, pid_t parent, std::size_t memory) {
@@ -80,9 +88,11 @@ std::size_t childMemory(std::size_t wanted) {
 #endif
     // A parent that ended before the death signal was asked for.
     if (::getppid() != parent) ::_exit(3);
-    if (memory != 0) {
-        const rlim_t limit = static_cast<rlim_t>(mappedBytes() + memory);
-        const rlimit space{limit, limit};
+    // Only the soft limit: a lower one of the user's was kept by childMemory.
+    rlimit space{};
+    if (memory != 0 && ::getrlimit(RLIMIT_AS, &space) == 0) {
+        space.rlim_cur = static_cast<rlim_t>(mappedBytes() + memory);
+        if (space.rlim_max != RLIM_INFINITY && space.rlim_cur > space.rlim_max) space.rlim_cur = space.rlim_max;
         ::setrlimit(RLIMIT_AS, &space);
     }
     int status = 0;
