@@ -23,6 +23,12 @@ std::optional<std::size_t> lastSignature(std::string_view file, std::string_view
     return from + at;
 }
 
+// Whether `length` bytes from `at` (a place the file itself names, so any
+// number) lie in the file.
+bool holds(std::string_view file, std::uint64_t at, std::uint64_t length) {
+    return at <= file.size() && file.size() - at >= length;
+}
+
 struct CentralDirectory {
     std::uint64_t offset = 0;   // of its first entry, in the file
     std::uint64_t entries = 0;
@@ -38,17 +44,17 @@ std::optional<CentralDirectory> centralDirectory(std::string_view file) {
     if (const auto locator = lastSignature(file, std::string_view("PK\x06\x07", 4), kBack + 20);
         locator && *locator + 20 <= file.size()) {
         const std::uint64_t record = little(file, *locator + 8, 8);
-        if (record + 56 <= file.size() && file.substr(static_cast<std::size_t>(record), 4) == std::string_view("PK\x06\x06", 4)) {
+        if (holds(file, record, 56) && file.substr(static_cast<std::size_t>(record), 4) == std::string_view("PK\x06\x06", 4)) {
             const auto at = static_cast<std::size_t>(record);
             const std::uint64_t size = little(file, at + 40, 8), offset = little(file, at + 48, 8);
             // The zip64 reader's shift of a file with bytes before the archive.
-            const std::uint64_t before = *locator >= offset + size ? *locator - (offset + size) : 0;
+            const std::uint64_t before = offset <= *locator && size <= *locator - offset ? *locator - offset - size : 0;
             return CentralDirectory{offset + before, little(file, at + 32, 8)};
         }
     }
     const std::uint64_t size = little(file, *end + 12, 4), offset = little(file, *end + 16, 4);
     const std::uint64_t entries = std::max(little(file, *end + 8, 2), little(file, *end + 10, 2));
-    const std::uint64_t before = *end >= offset + size ? *end - (offset + size) : 0;
+    const std::uint64_t before = offset + size <= *end ? *end - (offset + size) : 0;  // 32-bit fields: no overflow
     return CentralDirectory{offset + before, entries};
 }
 
@@ -76,7 +82,7 @@ std::uint64_t archiveBytes(std::string_view file, std::uint64_t most) {
     std::uint64_t total = 0;
     std::uint64_t at = directory->offset;
     for (std::uint64_t entry = 0; entry < directory->entries && total <= most; ++entry) {
-        if (at + 46 > file.size() || file.substr(static_cast<std::size_t>(at), 4) != std::string_view("PK\x01\x02", 4)) break;
+        if (!holds(file, at, 46) || file.substr(static_cast<std::size_t>(at), 4) != std::string_view("PK\x01\x02", 4)) break;
         const auto place = static_cast<std::size_t>(at);
         total += std::min(entrySize(file, place), most + 1);
         at += 46 + little(file, place + 28, 2) + little(file, place + 30, 2) + little(file, place + 32, 2);

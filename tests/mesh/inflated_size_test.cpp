@@ -48,6 +48,21 @@ std::string archive(const std::vector<std::uint64_t>& declared, std::size_t befo
     return zip;
 }
 
+// A zip64 end-record locator that names `record`.
+std::string zip64Locator(std::uint64_t record) {
+    std::string locator("PK\x06\x07", 4);
+    put(locator, 0, 4), put(locator, record, 8), put(locator, 1, 4);
+    return locator;
+}
+
+// The archive with its end record naming `offset` for its central directory.
+std::string withDirectoryAt(std::string zip, std::uint32_t offset) {
+    std::string field;
+    put(field, offset, 4);
+    zip.replace(zip.size() - 6, 4, field);
+    return zip;
+}
+
 // `size` zero bytes deflated, with zlib's `windowBits`.
 std::string deflated(std::uint64_t size, int windowBits) {
     z_stream stream{};
@@ -87,6 +102,10 @@ TEST(InflatedSize, ArchivesByWhatTheirEntriesDeclare) {
         {"a zip64 entry of 5 GiB", archive({5ull << 30}), false},
         {"bytes ahead of the archive", archive({2ull << 30}, 3000), false},
         {"no archive at all", std::string("solid x\nendsolid x\n"), true},
+        // A zip64 locator naming a record at the end of 64-bit offsets (a
+        // fuzzer's find): no such record, so the 32-bit end record holds.
+        {"a zip64 locator out of all reach", archive({120}) + zip64Locator(0xFFFFFFFFFFFFFFF0ull), true},
+        {"a central directory out of all reach", withDirectoryAt(archive({120}), 0xFFFFFFF0u), true},
     };
     for (const auto& row : cases) {
         const auto fault = inflationFault(row.file, "3mf");
