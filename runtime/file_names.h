@@ -3,7 +3,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "runtime/scan_text.h"
 
 namespace facetor {
 
@@ -20,6 +23,13 @@ inline std::optional<std::string_view> extensionOf(std::string_view path) {
     const auto dot = base.rfind('.');
     if (dot == std::string_view::npos) return std::nullopt;
     return base.substr(dot + 1);
+}
+
+// The extension in lower case ('A' to 'Z' only), empty where there is none.
+inline std::string lowerExtensionOf(std::string_view path) {
+    std::string extension(extensionOf(path).value_or(std::string_view()));
+    for (char& c : extension) c = static_cast<char>(lowerCase(static_cast<unsigned char>(c)));
+    return extension;
 }
 
 }  // namespace facetor

@@ -12,14 +12,13 @@
 
 #include "converter/model/messages.h"
 #include "runtime/text/decimal_number.h"
+#include "runtime/text/little_endian.h"
 #include "runtime/fatal_error.h"
 #include "runtime/text/plain_text.h"
 
 namespace facetor {
 
 namespace {
-
-constexpr std::string_view kBinarySentinel = kBinaryDxfSentinel;
 
 enum class ValueType { string, real, int16, int32, int64, byte, chunk };
 
@@ -37,17 +36,11 @@ ValueType valueType(std::int32_t code) {
 }
 
 // Little-endian bytes as an unsigned number.
-std::uint64_t littleEndian(const unsigned char* bytes, std::size_t count) {
-    std::uint64_t value = 0;
-    for (std::size_t k = count; k-- > 0;) value = (value << 8) | bytes[k];
-    return value;
-}
-
 // Drawings of R12 and before (and those that do not say) write one-byte
 // group codes; later ones two. The version is the header's $ACADVER,
 // which stands within the first KiB.
 bool usesShortCodes(const ScanText& text) {
-    const std::string_view head = text.slice(kBinarySentinel.size(), 1024);
+    const std::string_view head = text.slice(kBinaryDxfSentinel.size(), 1024);
     const std::size_t at = head.find("$ACADVER");
     if (at == std::string_view::npos) return true;
     std::size_t start = at + 10;  // the name, its NUL, a one-byte code
@@ -132,7 +125,7 @@ DrawingPairs::DrawingPairs(const ScanText& text, std::size_t from)
     : text_(text), binary_(isBinaryDrawing(text)), lines_(text, binary_ ? text.size() : from) {
     if (binary_) {
         shortCodes_ = usesShortCodes(text);
-        position_ = std::max(from, kBinarySentinel.size());
+        position_ = std::max(from, kBinaryDxfSentinel.size());
     }
 }
 

@@ -77,6 +77,7 @@ public:
     // or may not be read.
     const LoadedFile* find(const std::string& path) const {
         if (const auto known = loaded_.find(path); known != loaded_.end()) return &known->second;
+        std::string real = path;
         if (path != input_) {
             // Names the library only tries (its guesses at a file moved
             // elsewhere) are passed over without a word.
@@ -84,11 +85,9 @@ public:
             if (kind == FileKind::missing) return nullptr;
             if (!liesIn(folder_, pathOf(path))) return refuse(path, "it is not in the mesh file's folder or below");
             if (kind != FileKind::regular) return refuse(path, "it is not a regular file");
-        }
-        // Where the file really lies, its links followed: the file read is
-        // the one there, so that no link swapped in between leads elsewhere.
-        std::string real = path;
-        if (path != input_) {
+            // Where the file really lies, its links followed: the file read
+            // is the one there, so that no link swapped in between leads
+            // elsewhere.
             const std::optional<std::string> realFile = files_.realPath(path);
             if (!realFile) return nullptr;
             if (!realFolder_) realFolder_ = files_.realPath(folder_.empty() ? std::string(".") : utf8Of(folder_));
@@ -317,10 +316,8 @@ ImportResult isolatedImport(const std::function<ImportResult()>& import, unsigne
 
 ImportResult importScene(const std::string& name, const LoadedFile& input, FileSystem& files) {
     const std::string_view bytes(reinterpret_cast<const char*>(input.bytes()), input.size());
-    std::string extension(extensionOf(name).value_or(std::string_view()));
-    for (char& c : extension) c = static_cast<char>(lowerCase(static_cast<unsigned char>(c)));
     if (auto fault = faultBeforeImport(bytes)) return {std::nullopt, *fault, false, {}};
-    if (auto fault = inflationFault(bytes, extension)) return {std::nullopt, *fault, false, {}};
+    if (auto fault = inflationFault(bytes, lowerExtensionOf(name))) return {std::nullopt, *fault, false, {}};
     if (auto fault = placementFault(bytes)) return {std::nullopt, *fault, false, {}};
     // A minute, and two seconds more for every MiB: real files take a
     // fraction of that.

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <array>
 
+#include "runtime/text/little_endian.h"
+
 namespace facetor::mesh {
 
 namespace {
 
 std::uint64_t little(std::string_view bytes, std::size_t at, std::size_t width) {
-    std::uint64_t value = 0;
-    for (std::size_t k = width; k-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
-    return value;
+    return littleEndian(reinterpret_cast<const unsigned char*>(bytes.data()) + at, width);
 }
 
 // The last place of a 4-byte signature within the last `back` bytes.

@@ -23,12 +23,6 @@ namespace facetor::mesh {
 
 namespace {
 
-std::string lowerExtension(std::string_view name) {
-    std::string extension(extensionOf(name).value_or(std::string_view()));
-    for (char& c : extension) c = static_cast<char>(lowerCase(static_cast<unsigned char>(c)));
-    return extension;
-}
-
 // The file's (x, y, z) in a drawing's axes, `up` turned into +Z by a
 // rotation (no mirror, so windings stay).
 std::array<float, 3> toDrawingAxes(const std::array<float, 3>& v, Axis up) {
@@ -60,15 +54,19 @@ struct FloatBitsHash {
     }
 };
 
-[[noreturn]] void badFile(ExactModel& model, const std::string& name, const std::string& reason) {
+void warnCannotRead(ExactModel& model, const std::string& name, const std::string& reason) {
     model.warnings += "facetor: cannot read '" + name + "' as a mesh: " + shownOnConsole(reason) + "\n";
+}
+
+[[noreturn]] void badFile(ExactModel& model, const std::string& name, const std::string& reason) {
+    warnCannotRead(model, name, reason);
     throw FatalError(messages::kBadMeshFile);
 }
 
 }  // namespace
 
 bool AssimpMeshReader::readsName(std::string_view inputName) const {
-    const std::string extension = lowerExtension(inputName);
+    const std::string extension = lowerExtensionOf(inputName);
     return extension != "dxf" && isMeshFileName(inputName);
 }
 
@@ -98,7 +96,7 @@ ChosenAxis chooseUpAxis(Reading& reading, const std::string& inputName, const Im
             " names no axis (write -ax, -ay, -az, -a-z, ...); the file's up axis is used\n");
     }
     if (scene.up) return {*scene.up, axisText(*scene.up) + ", as the file names it"};
-    const UpConvention convention = upConventionOf(lowerExtension(inputName));
+    const UpConvention convention = upConventionOf(lowerExtensionOf(inputName));
     const std::string axis = axisText(convention.axis);
     if (convention.defined) return {convention.axis, axis + ": " + convention.why};
     model.warnings.append("facetor: '").append(inputName).append("' does not say which way is up: its ").append(axis).append(
@@ -115,7 +113,7 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
         model.warnings.append("facetor: '").append(inputName).append("' names ").append(shownOnConsole(refusal)).append("\n");
     }
     if (imported.outOfMemory) {
-        model.warnings += "facetor: cannot read '" + inputName + "' as a mesh: " + shownOnConsole(imported.error) + "\n";
+        warnCannotRead(model, inputName, imported.error);
         throw std::bad_alloc();
     }
     if (!imported.scene) badFile(model, inputName, imported.error);
