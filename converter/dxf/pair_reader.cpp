@@ -175,7 +175,9 @@ constexpr std::size_t kMostPolylineHeads = std::size_t{1} << 22;
 
 class ModelSpaceReader {
 public:
-    explicit ModelSpaceReader(Reading& reading) : reading_(reading), model_(reading.model), text_(reading.input) {}
+    explicit ModelSpaceReader(Reading& reading)
+        : reading_(reading), model_(reading.model), text_(reading.input),
+          mostPlacedPairs_(std::max(kLeastPlacedPairs, text_.size() / kBytesPerPair * kPlacedPerPairRead)) {}
 
     void read() {
         std::vector<Later> meshesAndInserts;  // of the model space, for the second pass
@@ -869,10 +871,9 @@ private:
     // refused.
     void charge(std::uint64_t cost, const Entity& insert) {
         placedPairs_ += cost;
-        const std::uint64_t most = std::max(kLeastPlacedPairs, text_.size() / kBytesPerPair * kPlacedPerPairRead);
-        if (placedPairs_ > most) {
+        if (placedPairs_ > mostPlacedPairs_) {
             throw BadDrawing(where(insert) + ": the blocks placed come to more than " +
-                             withCommas(static_cast<std::size_t>(most)) +
+                             withCommas(static_cast<std::size_t>(mostPlacedPairs_)) +
                              " group pairs' reading (every copy placed counts, every point placed and every 16 "
                              "bytes of a long value)");
         }
@@ -884,6 +885,7 @@ private:
     const ScanText& text_;
     std::unordered_map<std::string, Block> blocks_;  // by the name, case folded
     std::vector<const Block*> open_;                 // the blocks being placed, outermost first
+    std::uint64_t mostPlacedPairs_;  // what placing blocks may cost, for this drawing
     std::uint64_t placedPairs_ = 0;
     std::uint64_t acisEntities_ = 0;
 };

@@ -95,8 +95,10 @@ std::optional<PlyHeader> readPlyHeader(std::string_view text) {
     PlyLines lines(text);
     if (!lines.next()) return std::nullopt;  // the "ply" line
     PlyHeader header;
-    if (const auto format = lines.next()) header.ascii = startsWithWord(trimBlanks(*format), "format") &&
-                                                          trimBlanks(trimBlanks(*format).substr(6)).starts_with("ascii");
+    if (const auto format = lines.next()) {
+        const std::string_view words = trimBlanks(*format);
+        header.ascii = startsWithWord(words, "format") && trimBlanks(words.substr(6)).starts_with("ascii");
+    }
     bool propertiesFollow = false;
     std::uint64_t count = 0;
     while (const auto line = lines.next()) {

@@ -64,23 +64,27 @@ std::size_t machineMemory() {
     return pages > 0 && size > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(size) : 0;
 }
 
-// The bytes the child may take beyond what it inherits: `wanted`, at most
-// the machine's memory; 0 where no limit can be set here.
-std::size_t childMemory(std::size_t wanted) {
+// The child's own memory: the bytes it may take beyond what it inherits
+// (`wanted`, at most the machine's memory), and the address-space limit
+// that gives it; none where no limit can be set here, or where a limit of
+// the user's own is as low (it holds, and is no limit of ours).
+struct ChildMemory {
+    std::size_t beyond = 0;
+    rlim_t addressSpace = 0;
+};
+
+ChildMemory childMemory(std::size_t wanted) {
     const std::size_t mapped = mappedBytes();
-    if (wanted == 0 || kSanitized || mapped == 0) return 0;
+    if (wanted == 0 || kSanitized || mapped == 0) return {};
     const std::size_t machine = machineMemory();
     const std::size_t memory = machine != 0 && machine < wanted ? machine : wanted;
-    // A limit of the user's own that is as low holds, and is no limit of ours.
+    const auto limit = static_cast<rlim_t>(mapped + memory);
     rlimit space{};
-    if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY &&
-        space.rlim_cur <= static_cast<rlim_t>(mapped + memory)) {
-        return 0;
-    }
-    return memory;
+    if (::getrlimit(RLIMIT_AS, &space) != 0 || (space.rlim_cur != RLIM_INFINITY && space.rlim_cur <= limit)) return {};
+    return {memory, limit};
 }
 
-[[noreturn]] void childRuns(const std::function<std::string()>& work, int fd, pid_t parent, std::size_t memory) {
+[[noreturn]] void childRuns(const std::function<std::string()>& work, int fd, pid_t parent, const ChildMemory& memory) {
     // The run's own handlers remove its temporaries: not the child's to do.
     for (const int ending : {SIGTERM, SIGINT, SIGHUP}) ::signal(ending, SIG_DFL);
 #if defined(__linux__)
@@ -88,11 +92,11 @@ std::size_t childMemory(std::size_t wanted) {
 #endif
     // A parent that ended before the death signal was asked for.
     if (::getppid() != parent) ::_exit(3);
-    // Only the soft limit: a lower one of the user's was kept by childMemory.
+    // Only the soft limit, at most the hard one.
     rlimit space{};
-    if (memory != 0 && ::getrlimit(RLIMIT_AS, &space) == 0) {
-        space.rlim_cur = static_cast<rlim_t>(mappedBytes() + memory);
-        if (space.rlim_max != RLIM_INFINITY && space.rlim_cur > space.rlim_max) space.rlim_cur = space.rlim_max;
+    if (memory.addressSpace != 0 && ::getrlimit(RLIMIT_AS, &space) == 0) {
+        space.rlim_cur = space.rlim_max != RLIM_INFINITY && memory.addressSpace > space.rlim_max ? space.rlim_max
+                                                                                                 : memory.addressSpace;
         ::setrlimit(RLIMIT_AS, &space);
     }
     int status = 0;
@@ -111,8 +115,8 @@ std::size_t childMemory(std::size_t wanted) {
 
 bool isolatesWork() { return true; }
 
-IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned seconds, std::size_t memory) {
-    memory = childMemory(memory);
+IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned seconds, std::size_t wanted) {
+    const ChildMemory memory = childMemory(wanted);
     const pid_t parent = ::getpid();
     int ends[2];
     // Output still buffered would be written twice, by each process.
@@ -131,7 +135,7 @@ IsolatedResult runIsolated(const std::function<std::string()>& work, unsigned se
     rememberChild(child);
     ::close(ends[1]);
     IsolatedResult result;
-    result.memoryLimit = memory;
+    result.memoryLimit = memory.beyond;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     char buffer[65536];
     bool outOfTime = false;

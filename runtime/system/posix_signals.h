@@ -1,8 +1,9 @@
 // What the POSIX file layer does about signals, so that a run's output
 // promises hold: a write past the file-size limit fails as a write (no
 // SIGXFSZ), and a run ended by SIGTERM, SIGINT or SIGHUP first removes the
-// named temporaries it has open and ends the child process it waits for. SIGKILL cannot be caught: a named
-// temporary then stays (only where the file system has no unnamed ones).
+// named temporaries it has open and ends the child process it waits for.
+// SIGKILL cannot be caught: a named temporary then stays (only where the
+// file system has no unnamed ones).
 #pragma once
 
 #include <string>
