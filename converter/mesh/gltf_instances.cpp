@@ -4,9 +4,10 @@
 #include "converter/mesh/gltf_instances.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <optional>
 #include <vector>
+
+#include "runtime/text/little_endian.h"
 
 namespace facetor::mesh {
 
@@ -143,10 +144,9 @@ private:
 // The JSON of a .glb (its first chunk), else the whole text.
 std::string_view jsonOf(std::string_view file) {
     if (file.size() < 20 || file.substr(0, 4) != "glTF") return file;
-    std::uint32_t length = 0;
-    for (std::size_t k = 4; k-- > 0;) length = length << 8 | static_cast<unsigned char>(file[12 + k]);
+    const std::uint64_t length = littleEndian(reinterpret_cast<const unsigned char*>(file.data()) + 12, 4);
     if (file.substr(16, 4) != "JSON") return {};
-    return file.substr(20, std::min<std::size_t>(length, file.size() - 20));
+    return file.substr(20, static_cast<std::size_t>(std::min<std::uint64_t>(length, file.size() - 20)));
 }
 
 struct Placed {
@@ -161,31 +161,56 @@ public:
         nodes_ = document.member("nodes");
         meshes_ = document.member("meshes");
         accessors_ = document.member("accessors");
+        const std::size_t count = nodes_ != nullptr && nodes_->kind == Json::Kind::array ? nodes_->items.size() : 0;
+        done_.resize(count);
+        inPath_.resize(count, false);
     }
 
     // The node's place and its descendants'; none where a node is its own
-    // descendant or names a node that is not there.
-    std::optional<Placed> of(std::uint64_t node) {
-        if (nodes_ == nullptr || nodes_->kind != Json::Kind::array || node >= nodes_->items.size()) return std::nullopt;
-        if (const auto known = done_.find(node); known != done_.end()) return known->second;
-        if (!inPath_.insert(node).second) return std::nullopt;
-        const Json& entry = nodes_->items[static_cast<std::size_t>(node)];
-        Placed placed{1, 0};
-        if (const Json* mesh = entry.member("mesh")) {
-            if (const auto index = mesh->index()) placed.vertices = verticesOf(*index);
-        }
-        if (const Json* children = entry.member("children"); children != nullptr && children->kind == Json::Kind::array) {
-            for (const Json& child : children->items) {
-                const auto index = child.index();
-                if (!index) continue;
-                const auto below = of(*index);
-                if (!below) return std::nullopt;
-                add(placed, *below);
+    // descendant or names a node that is not there. Walked with a stack of
+    // its own: a file's chain of nodes may be as deep as it has nodes.
+    std::optional<Placed> of(std::uint64_t root) {
+        if (root >= done_.size()) return std::nullopt;
+        if (done_[static_cast<std::size_t>(root)]) return done_[static_cast<std::size_t>(root)];
+        struct Walk {
+            std::size_t node;
+            std::size_t nextChild = 0;
+            Placed placed;
+        };
+        std::vector<Walk> path;
+        const auto enter = [&](std::size_t node) {
+            if (inPath_[node]) return false;
+            inPath_[node] = true;
+            Placed placed{1, 0};
+            if (const Json* mesh = nodes_->items[node].member("mesh")) {
+                if (const auto index = mesh->index()) placed.vertices = verticesOf(*index);
             }
+            path.push_back({node, 0, placed});
+            return true;
+        };
+        enter(static_cast<std::size_t>(root));
+        while (!path.empty()) {
+            Walk& at = path.back();
+            const Json* children = nodes_->items[at.node].member("children");
+            if (children != nullptr && children->kind == Json::Kind::array && at.nextChild < children->items.size()) {
+                const auto index = children->items[at.nextChild++].index();
+                if (!index) continue;
+                if (*index >= done_.size()) return std::nullopt;
+                const auto child = static_cast<std::size_t>(*index);
+                if (done_[child]) {
+                    add(at.placed, *done_[child]);
+                } else if (!enter(child)) {
+                    return std::nullopt;
+                }
+                continue;
+            }
+            const Walk finished = at;
+            path.pop_back();
+            inPath_[finished.node] = false;
+            done_[finished.node] = finished.placed;
+            if (!path.empty()) add(path.back().placed, finished.placed);
         }
-        inPath_.erase(node);
-        done_.emplace(node, placed);
-        return placed;
+        return done_[static_cast<std::size_t>(root)];
     }
 
     void add(Placed& to, const Placed& more) const {
@@ -217,8 +242,8 @@ private:
     const Json* nodes_ = nullptr;
     const Json* meshes_ = nullptr;
     const Json* accessors_ = nullptr;
-    std::map<std::uint64_t, Placed> done_;
-    std::set<std::uint64_t> inPath_;
+    std::vector<std::optional<Placed>> done_;  // each node's, once walked
+    std::vector<bool> inPath_;                 // the nodes the walk is inside
 };
 
 }  // namespace

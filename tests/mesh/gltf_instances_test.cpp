@@ -20,6 +20,13 @@ std::string doubling(int depth, int vertices = 3) {
            R"("accessors":[{"count":)" + std::to_string(vertices) + R"(,"type":"VEC3","min":[0,0,0]}]})";
 }
 
+// Node k names node k + 1 as its only child, `length` nodes deep.
+std::string chain(int length) {
+    std::string nodes;
+    for (int k = 0; k + 1 < length; ++k) nodes += R"({"children":[)" + std::to_string(k + 1) + "]},";
+    return R"({"scenes":[{"nodes":[0]}],"nodes":[)" + nodes + "{}]}";
+}
+
 // The nodes' names with a quote and a backslash in them, escaped.
 std::string withEscapedNames(std::string json) {
     const std::string plain = R"("name":"n")", escaped = R"("name":"n\"q\\")";
@@ -58,6 +65,8 @@ TEST(GltfPlacement, TheSceneAsTheLibraryWillPlaceIt) {
         {"a loop", R"({"scenes":[{"nodes":[0]}],"nodes":[{"children":[1]},{"children":[0]}]})", ""},
         {"a missing child", R"({"scenes":[{"nodes":[0]}],"nodes":[{"children":[7]}]})", ""},
         {"no JSON", "solid x\nendsolid x\n", ""},
+        // A chain of nodes as deep as it is long: walked without recursion.
+        {"a chain of 200,000 nodes", chain(200000), nodes},
         {"JSON cut short", doubling(20).substr(0, 200), ""},
     };
     for (const auto& row : cases) EXPECT_EQ(placementFault(row.file, caps).value_or(""), row.fault) << row.what;
