@@ -17,6 +17,8 @@ bl_info = {
     "category": "Import-Export",
 }
 
+import os
+
 import bpy
 from bpy.props import BoolProperty, FloatProperty, IntProperty, StringProperty
 from bpy_extras.io_utils import ExportHelper, ImportHelper
@@ -39,8 +41,14 @@ class Polykit35Preferences(bpy.types.AddonPreferences):
         self.layout.prop(self, "faceview_path")
 
 
-def preferences(context):
-    return context.preferences.addons[__package__].preferences
+def program(operator, context, name):
+    """facetor or faceview, where the preferences name it or on the PATH;
+    none, and the error reported, where it is not found."""
+    setting = getattr(context.preferences.addons[__package__].preferences, name + "_path")
+    path = tools.find_program(name, setting)
+    if path is None:
+        operator.report({"ERROR"}, tools.not_found(name))
+    return path
 
 
 def report_run(operator, run):
@@ -87,12 +95,11 @@ class ExportPolykit35(bpy.types.Operator, ExportHelper):
                          description="-o: the object name of the labels; empty: from the file's name")
 
     def execute(self, context):
-        facetor = tools.find_program("facetor", preferences(context).facetor_path)
+        facetor = program(self, context, "facetor")
         if facetor is None:
-            self.report({"ERROR"}, tools.not_found("facetor"))
             return {"CANCELLED"}
         with tools.scratch_folder() as scratch:
-            scene = tools.join(scratch, "scene.glb")
+            scene = os.path.join(scratch, "scene.glb")
             bpy.ops.export_scene.gltf(filepath=scene, export_format="GLB", use_selection=self.use_selection)
             materials = bpy.path.abspath(self.materials) if self.materials else ""
             run = tools.run([facetor, scene, self.filepath] + tools.facetor_options(
@@ -127,12 +134,11 @@ class ImportPolykit35(bpy.types.Operator, ImportHelper):
                        description="The object was converted with -q (its Y not negated)")
 
     def execute(self, context):
-        faceview = tools.find_program("faceview", preferences(context).faceview_path)
+        faceview = program(self, context, "faceview")
         if faceview is None:
-            self.report({"ERROR"}, tools.not_found("faceview"))
             return {"CANCELLED"}
         with tools.scratch_folder() as scratch:
-            gltf = tools.join(scratch, "object.gltf")
+            gltf = os.path.join(scratch, "object.gltf")
             run = tools.run([faceview, self.filepath, gltf] + (["-q"] if self.y_up else []))
             if run.status != 0:
                 self.report({"ERROR"}, tools.failure("faceview", run))

@@ -21,7 +21,7 @@ class DrawnObject:
         self.loose = []           # points drawn as points
 
 
-def _buffer(document, folder):
+def _buffer(document):
     uri = document["buffers"][0].get("uri", "")
     prefix = "base64,"
     if uri.startswith("data:") and prefix in uri:
@@ -54,7 +54,7 @@ def _fans(indices, sizes):
 def read_gltf(path):
     with open(path, "rb") as file:
         document = json.loads(file.read().decode("utf-8"))
-    data = _buffer(document, path)
+    data = _buffer(document)
     drawn = DrawnObject()
     scenes = document.get("scenes") or [{}]
     drawn.name = scenes[0].get("name") or "object"

@@ -54,10 +54,6 @@ def scratch_folder():
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def join(folder, name):
-    return os.path.join(folder, name)
-
-
 def decimal(value):
     """A plain decimal, as facetor's decimal options are written (no exponent)."""
     text = f"{value:.6f}".rstrip("0").rstrip(".")
