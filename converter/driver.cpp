@@ -175,7 +175,7 @@ public:
         const bool mesh = !plg && libraries_.meshes != nullptr && libraries_.meshes->readsName(*inputName);
         inputName_ = *inputName;
         reader_ = plg ? Reader::plg : mesh ? Reader::mesh : settings.groupPairs ? Reader::pairs : Reader::drawing;
-        // With -g a PLG file loses its '#' comments first (blanked, so that
+        // With -g a PLG file loses its comments first (blanked, so that
         // every other byte keeps its place).
         const std::string uncommented = (plg && settings.groupPairs) ? withoutPlgComments(input.text()) : std::string();
         const ScanText inputText = (plg && settings.groupPairs) ? ScanText(uncommented) : input.text();
@@ -189,6 +189,10 @@ public:
                          "is\n";
             settings.reduce = false;
         }
+
+        // The default readings keep the 16.16 rule for the options as for
+        // the file's numbers.
+        if (reader_ == Reader::drawing || (reader_ == Reader::plg && !settings.groupPairs)) keepFixedOptions(settings);
 
         const Capacity capacity = settings.reduce ? kReducible : kObjectFormat;
         // The check's reading starts first, so that it is done when the run
@@ -212,13 +216,17 @@ public:
             console_.print(kLayerHeading);
             rounding.emplace(conversion.exact, conversion.settings, conversion.model, listLayer(console_), gridWarnings);
         };
-        if (settings.fitSize == 0 && !info_) {
+        // Where the scale is known before the reading: no -f or -c, and
+        // numbers of the 16.16 rule alone.
+        const bool fixedReading = settings.fixedScaleHolds && settings.fixedOffsetsHold &&
+                                  (reader_ == Reader::drawing || (reader_ == Reader::plg && !settings.groupPairs));
+        if (settings.fitSize == 0 && !settings.centre && fixedReading && !info_) {
             startListing();
             conversion.exact.onProgress = [&rounding] { rounding->advance(); };
         }
         const std::optional<std::string> readerError = runUntilFatal([&] { readModel(conversion); });
         conversion.exact.onProgress = nullptr;
-        if (settings.fitSize != 0) conversion.settings.scaleFactor = fittingScale(extentOf(conversion.exact), settings);
+        if (settings.centre || settings.fitSize != 0) placeAndSize(extentOf(conversion.exact), conversion.exact, conversion.settings);
         if (info_) {
             describe(conversion, readerError);
             return;
@@ -231,6 +239,7 @@ public:
             if (check) warnings_ += check->warning();
             throw;
         }
+        refuseOffCentreFit(conversion.settings);
         if (check) check->noteDefaultReading(conversion);
         if (conversion.settings.reduce) reduceModel(conversion.model, conversion.settings.reduceTo);
         report(console_, conversion.model);
@@ -349,7 +358,7 @@ private:
         if (readerError) {
             if (reader_ == Reader::plg && *readerError == messages::kBadPlgFile && !conversion.settings.groupPairs &&
                 hasPlgComments(conversion.input)) {
-                warnings += "facetor: '" + inputName_ + "' has '#' comments, which only -g reads; convert it with -g\n";
+                warnings += "facetor: '" + inputName_ + "' has comments ('#' or ';'), which only -g reads; convert it with -g\n";
             }
             throw FatalError(*readerError);
         }
@@ -392,17 +401,49 @@ private:
                                      settings.fitSize != 0 ? settings.fitSize : 1000, conversion.exact.upAxis));
     }
 
-    // -f: the scale that gives the model's largest extent the size asked
-    // for, from the exact model.
-    std::int64_t fittingScale(const Extent& extent, const Settings& settings) {
-        if (!extent.any) return settings.scaleFactor;
-        const std::int64_t largest = extent.largest();
-        if (largest <= 0) {
-            warnings_ += "facetor: -f" + std::to_string(settings.fitSize) + " has no size to fit: the model is one point\n";
-            return settings.scaleFactor;
+    // -c: the middle of the model's box to the origin (before -x, -y and
+    // -z move it); -f: the scale that gives the model's largest extent the
+    // size asked for. Both from the exact model: the 16.16 scale as it has
+    // always been worked out where it holds (no wider than 65,536), else
+    // the scale of the numbers the file means.
+    void placeAndSize(const Extent& extent, const ExactModel& exact, Settings& settings) {
+        if (!extent.any) return;
+        if (settings.centre) {
+            for (std::size_t k = 0; k < 3; ++k) settings.preOffset[k] -= extent.low[k] / 2 + extent.high[k] / 2;
         }
-        const std::int64_t scale = (std::int64_t{settings.fitSize} << 32) / largest;
-        return std::clamp<std::int64_t>(scale, 1, 0xFFFFFFFF);
+        if (settings.fitSize == 0) return;
+        const double largest = extent.largest();
+        if (!(largest > 0)) {
+            warnings_ += "facetor: -f" + std::to_string(settings.fitSize) + " has no size to fit: the model is one point\n";
+            return;
+        }
+        settings.scale = settings.fitSize / largest;
+        const std::int64_t largestFixed = extent.largestFixed();
+        const std::int64_t fixed = largestFixed > 0 ? (std::int64_t{settings.fitSize} << 32) / largestFixed : 0;
+        settings.fixedScaleHolds = exact.fitsFixed() && fixed >= 1 && fixed <= 0xFFFFFFFF;
+        if (settings.fixedScaleHolds) settings.scaleFactor = fixed;
+    }
+
+    // -f without -c, -x, -y or -z sizes the model where it lies: where
+    // that is beyond the 16 bits of the object format, the model would be
+    // wrapped out of shape.
+    void refuseOffCentreFit(const Settings& settings) {
+        if (settings.fitSize == 0 || settings.centre || wrappedCoordinates_ == 0) return;
+        if (tail_.hasOption('x') || tail_.hasOption('y') || tail_.hasOption('z')) return;
+        warnings_ += "facetor: -f" + std::to_string(settings.fitSize) + " sizes the model where it lies, which puts " +
+                     std::to_string(wrappedCoordinates_) +
+                     (wrappedCoordinates_ == 1 ? " coordinate" : " coordinates") +
+                     " beyond the object format's 16 bits (-32768 to 32767); -c centres the model first, or -x, -y "
+                     "and -z move it\n";
+        fail(messages::kFitOffCentre);
+    }
+
+    // The 16.16 values of -s, -x, -y and -z are what they mean.
+    static void keepFixedOptions(Settings& settings) {
+        settings.scale = static_cast<double>(settings.scaleFactor) / 65536.0;
+        settings.preOffset = {valueOfFixed(settings.preOffsetX), valueOfFixed(settings.preOffsetY),
+                              valueOfFixed(settings.preOffsetZ)};
+        settings.fixedScaleHolds = settings.fixedOffsetsHold = true;
     }
 
     // The name of the labels: -o's, else the output name's, with a word on

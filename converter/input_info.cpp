@@ -2,6 +2,7 @@
 #include "converter/input_info.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -69,9 +70,13 @@ std::string describeInput(const std::string& inputName, const char* reader, cons
         if (layer + 1 < perLayer.size()) text += ',';
     }
     text += "\n";
-    const auto units = [](std::int64_t fixed) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%.4g", static_cast<double>(fixed) / 65536.0);
+    // Four significant digits, and every digit of the whole part up to
+    // twelve (map coordinates such as 4100000 whole). A negated 0 is 0.
+    const auto units = [](double value) {
+        int digits = 4;
+        for (double whole = 1e4; digits < 12 && std::fabs(value) >= whole; whole *= 10) ++digits;
+        char number[40];
+        std::snprintf(number, sizeof number, "%.*g", digits, value + 0.0);
         return std::string(number);
     };
     if (!upAxis.empty()) text += "up axis: " + upAxis + "\n";
@@ -92,7 +97,7 @@ std::string describeInput(const std::string& inputName, const char* reader, cons
         text += " makes the largest extent ";
         text += sizeText;
         text += " output units: -s";
-        text += units((std::int64_t{size} << 32) / box.largest());
+        text += units(size / box.largest());
         text += '\n';
     }
     return text;

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "runtime/text/decimal_number.h"
 #include "runtime/text/number_parse.h"
 #include "runtime/scan_text.h"
 
@@ -26,9 +28,16 @@ std::int32_t fitSizeOf(const std::string& text) {
     return value >= 1 && value <= 0x7FFF ? static_cast<std::int32_t>(value) : -1;
 }
 
-Fixed16 fixedOption(const CommandTail& tail, char letter, Fixed16 start) {
+// A decimal option both ways: its 16.16 value, and the number it is written
+// as (where it is no number, its 16.16 value); `holds` is cleared where the
+// 16.16 rule wraps it.
+void decimalOption(const CommandTail& tail, char letter, Fixed16& fixed, double& wide, bool& holds) {
     const auto value = tail.getOptionValue(letter);
-    return value ? parseFixed16(ScanText(*value), 0) : start;
+    if (!value) return;
+    fixed = parseFixed16(ScanText(*value), 0);
+    wide = decimalValue(*value).value_or(valueOfFixed(fixed));
+    if (!std::isfinite(wide)) wide = valueOfFixed(fixed);
+    if (!(wide >= -32768.0 && wide < 32768.0)) holds = false;
 }
 
 std::int32_t integerOption(const CommandTail& tail, char letter) {
@@ -41,17 +50,29 @@ using V = OptionValue;
 // In the order of --help.
 constexpr std::array kOptions = {
     OptionEntry{'s', V::decimal, "-s#", "scale factor (decimal)", "2",
-               [](Settings& s, const CommandTail& t) { s.scaleFactor = fixedOption(t, 's', 65536); }},
+               [](Settings& s, const CommandTail& t) {
+                   Fixed16 fixed = 65536;
+                   decimalOption(t, 's', fixed, s.scale, s.fixedScaleHolds);
+                   s.scaleFactor = fixed;
+               }},
     OptionEntry{'f', V::whole, "-f#", "size the model: its largest extent in output units (not with -s)", "1000",
                [](Settings& s, const CommandTail& t) {
                    if (const auto size = t.getOptionValue('f')) s.fitSize = fitSizeOf(*size);
                }},
     OptionEntry{'x', V::decimal, "-x#", "move before the scale, in drawing units (decimal)", "2",
-               [](Settings& s, const CommandTail& t) { s.preOffsetX = fixedOption(t, 'x', 0); }},
+               [](Settings& s, const CommandTail& t) {
+                   decimalOption(t, 'x', s.preOffsetX, s.preOffset[0], s.fixedOffsetsHold);
+               }},
     OptionEntry{'y', V::decimal, "-y#", "move before the scale, in drawing units (decimal)", "2",
-               [](Settings& s, const CommandTail& t) { s.preOffsetY = fixedOption(t, 'y', 0); }},
+               [](Settings& s, const CommandTail& t) {
+                   decimalOption(t, 'y', s.preOffsetY, s.preOffset[1], s.fixedOffsetsHold);
+               }},
     OptionEntry{'z', V::decimal, "-z#", "move before the scale, in drawing units (decimal)", "2",
-               [](Settings& s, const CommandTail& t) { s.preOffsetZ = fixedOption(t, 'z', 0); }},
+               [](Settings& s, const CommandTail& t) {
+                   decimalOption(t, 'z', s.preOffsetZ, s.preOffset[2], s.fixedOffsetsHold);
+               }},
+    OptionEntry{'c', V::none, "-c", "centre the model: the middle of its box to the origin first", "",
+               [](Settings& s, const CommandTail& t) { s.centre = t.hasOption('c'); }},
     OptionEntry{'u', V::whole, "-u#", "move after the scale, in output units (whole numbers)", "2",
                [](Settings& s, const CommandTail& t) { s.postOffsetX = integerOption(t, 'u'); }},
     OptionEntry{'v', V::whole, "-v#", "move after the scale, in output units (whole numbers)", "2",

@@ -69,6 +69,15 @@ Fixed16 DrawingPair::fixed() const {
     return 0;
 }
 
+double DrawingPair::wide() const {
+    switch (kind) {
+        case Kind::text: return decimalValue(text).value_or(valueOfFixed(fixed()));
+        case Kind::real: return real;
+        case Kind::integer: return static_cast<double>(integer);
+    }
+    return 0;
+}
+
 double DrawingPair::number() const {
     switch (kind) {
         case Kind::text: {

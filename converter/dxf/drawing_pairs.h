@@ -42,6 +42,10 @@ struct DrawingPair {
     // number as its shortest decimal text would read, so that a binary
     // drawing converts as the same drawing saved as text does.
     Fixed16 fixed() const;
+    // The same coordinate as the file means it: text read whole (text that
+    // is no number as its 16.16 value), a binary number as it is. It may be
+    // infinite or not a number; the reader refuses those.
+    double wide() const;
     // A number for the placement of blocks (scales, angles, offsets).
     double number() const;
     // A flag or vertex-number group, text by the readers' whole-number rule.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <optional>
@@ -478,14 +479,33 @@ private:
         return pointOf(groups, placement);
     }
     std::uint32_t pointOf(const std::array<const DrawingPair*, 3>& groups, const Placement* placement) {
+        ExactPoint point;
         if (placement == nullptr) {
-            const auto fixed = [](const DrawingPair* pair) { return pair ? pair->fixed() : 0; };
-            return model_.addFixedPoint(fixed(groups[0]), fixed(groups[1]), fixed(groups[2]));
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (groups[k] == nullptr) continue;
+                point.fixed[k] = groups[k]->fixed();
+                point.wide[k] = groups[k]->wide();
+                if (!std::isfinite(point.wide[k])) {
+                    throw BadDrawing("the coordinate '" + std::string(groups[k]->trimmed()) + "' at " +
+                                     describePlace(text_, groups[k]->offset) + " is beyond the numbers facetor holds");
+                }
+            }
+            return model_.addPoint(point);
         }
         const auto value = [](const DrawingPair* pair) { return pair ? pair->number() : 0.0; };
         if (placing_ != nullptr) charge(kPlacedPointCost, *placing_);
         const Vector3 p = placement->apply({value(groups[0]), value(groups[1]), value(groups[2])});
-        return model_.addFixedPoint(fixedOfNumber(p.x), fixedOfNumber(p.y), fixedOfNumber(p.z));
+        point.wide = {p.x, p.y, p.z};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!std::isfinite(point.wide[k])) {
+                const auto given = std::find_if(groups.begin(), groups.end(), [](const DrawingPair* g) { return g != nullptr; });
+                throw BadDrawing("a placed block gives a coordinate beyond the numbers facetor holds" +
+                                 (given == groups.end() ? std::string()
+                                                        : " (its point at " + describePlace(text_, (*given)->offset) + ")"));
+            }
+            point.fixed[k] = fixedOfNumber(point.wide[k]);
+        }
+        return model_.addPoint(point);
     }
 
     void drawFace(const Entity& entity, const Placement* placement, InheritedLayer inherited) {

@@ -20,27 +20,41 @@ std::int32_t negatedWrapping(std::int32_t value) {
     return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(value));
 }
 
+// Whether a model is rounded from its 16.16 numbers, as it always has been:
+// where every number of the run fits the 16.16 rule and nothing centres it.
+bool roundsFixed(const ExactModel& exact, const Settings& settings) {
+    return exact.fitsFixed() && settings.fixedScaleHolds && settings.fixedOffsetsHold && !settings.centre;
+}
+
 class Transform {
 public:
     // The axes are the exact model's, looked at as each point is taken: a
-    // reader sets them as it starts.
-    Transform(const Settings& settings, const PointAxes& axes) : settings_(settings), axes_(axes) {}
+    // reader sets them as it starts. Whether the 16.16 numbers are taken is
+    // known once the model is read; a model rounded while it is read takes
+    // them (a reading of 16.16 numbers alone, neither fitted nor centred).
+    Transform(const Settings& settings, const ExactModel& exact) : settings_(settings), exact_(exact) {}
 
     // A drawing's point: model Y is drawing Z (up, negated unless -q so
     // that model +Y points down), model Z is drawing Y. A PLG file's point
     // keeps the file's axes; its second coordinate is the model's Y. The
     // negation comes after the offset along model Y.
     Point operator()(const ExactPoint& point) {
-        const auto& [a, b, c] = point.fixed;
         const Settings& s = settings_;
-        Point p;
-        p.x = coordinate(a, s.preOffsetX, s.postOffsetX);
-        if (axes_ == PointAxes::drawing) {
-            p.z = coordinate(b, s.preOffsetY, s.postOffsetZ);
-            p.y = coordinate(c, s.preOffsetZ, s.postOffsetY);
+        std::array<std::int32_t, 3> v{};
+        if (roundsFixed(exact_, s)) {
+            const std::array<Fixed16, 3> pre = {s.preOffsetX, s.preOffsetY, s.preOffsetZ};
+            for (std::size_t k = 0; k < 3; ++k) v[k] = counted(transformCoordinate(point.fixed[k], pre[k], post(k), s.scaleFactor));
         } else {
-            p.y = coordinate(b, s.preOffsetY, s.postOffsetY);
-            p.z = coordinate(c, s.preOffsetZ, s.postOffsetZ);
+            for (std::size_t k = 0; k < 3; ++k) v[k] = counted(transformWide(point.wide[k], s.preOffset[k], post(k), s.scale));
+        }
+        Point p;
+        p.x = v[0];
+        if (exact_.axes == PointAxes::drawing) {
+            p.z = v[1];
+            p.y = v[2];
+        } else {
+            p.y = v[1];
+            p.z = v[2];
         }
         if (s.negateY) p.y = negatedWrapping(p.y);
         return p;
@@ -49,14 +63,21 @@ public:
     std::uint32_t wrapped() const { return wrapped_; }
 
 private:
-    std::int32_t coordinate(Fixed16 value, Fixed16 preOffset, std::int32_t postOffset) {
-        const TransformResult result = transformCoordinate(value, preOffset, postOffset, settings_.scaleFactor);
+    // The offset after the scale of the file's axis `k`, which takes the
+    // model's axis of the reader's axes.
+    std::int32_t post(std::size_t k) const {
+        const Settings& s = settings_;
+        if (k == 0) return s.postOffsetX;
+        const bool drawing = exact_.axes == PointAxes::drawing;
+        return (k == 1) == drawing ? s.postOffsetZ : s.postOffsetY;
+    }
+    std::int32_t counted(TransformResult result) {
         if (result.wrapped) ++wrapped_;
         return result.value;
     }
 
     const Settings& settings_;
-    const PointAxes& axes_;
+    const ExactModel& exact_;
     std::uint32_t wrapped_ = 0;
 };
 
@@ -230,7 +251,7 @@ void checkCapacities(const ShapedSurfaces& shaped, const Capacity& capacity, std
 GridReport roundMeshFile(const ExactModel& exact, const Settings& settings, ModelStore& model,
                          const std::function<void(std::string_view)>& onLayer, std::string& warnings) {
     for (std::uint32_t layer = 0; layer < exact.layers().size(); ++layer) onLayer(exact.layers().layerName(layer));
-    Transform transform(settings, exact.axes);
+    Transform transform(settings, exact);
     std::vector<Point> points;
     points.reserve(exact.points.size());
     for (const ExactPoint& point : exact.points) points.push_back(transform(point));
@@ -319,15 +340,19 @@ struct GridRounding::State {
             }
             ++faces;
             const auto grid = [&](std::size_t k) { return pooled[corners[k]]; };
-            const auto read = [&](std::size_t k) { return exact.points[corners[k]].fixed; };
-            if (joinsCorners(corners.size(), grid, read)) ++joined;
+            const auto fixed = [&](std::size_t k) { return exact.points[corners[k]].fixed; };
+            const auto wide = [&](std::size_t k) { return exact.points[corners[k]].wide; };
+            if (roundsFixed(exact, settings) ? joinsCorners(corners.size(), grid, fixed)
+                                             : joinsCorners(corners.size(), grid, wide)) {
+                ++joined;
+            }
         }
     }
 };
 
 GridRounding::GridRounding(const ExactModel& exact, const Settings& settings, ModelStore& model,
                            std::function<void(std::string_view)> onLayer, std::string& warnings)
-    : state_(new State{exact, settings, model, std::move(onLayer), warnings, Transform(settings, exact.axes), {}, 0, 0, 0,
+    : state_(new State{exact, settings, model, std::move(onLayer), warnings, Transform(settings, exact), {}, 0, 0, 0,
                        0, 0, {}}) {}
 
 GridRounding::~GridRounding() = default;
@@ -352,22 +377,32 @@ GridReport GridRounding::finish() {
     return {s.transform.wrapped()};
 }
 
-std::int64_t Extent::largest() const {
-    std::int64_t most = 0;
+double Extent::largest() const {
+    double most = 0;
     for (std::size_t k = 0; k < 3; ++k) most = std::max(most, high[k] - low[k]);
+    return most;
+}
+
+std::int64_t Extent::largestFixed() const {
+    std::int64_t most = 0;
+    for (std::size_t k = 0; k < 3; ++k) most = std::max(most, fixedHigh[k] - fixedLow[k]);
     return most;
 }
 
 Extent extentOf(const ExactModel& exact) {
     Extent extent;
+    if (exact.points.empty()) return extent;
+    extent.low = extent.high = exact.points[0].wide;
+    for (std::size_t k = 0; k < 3; ++k) extent.fixedLow[k] = extent.fixedHigh[k] = exact.points[0].fixed[k];
     for (const ExactPoint& point : exact.points) {
         for (std::size_t k = 0; k < 3; ++k) {
-            const std::int64_t v = point.fixed[k];
-            extent.low[k] = extent.any ? std::min(extent.low[k], v) : v;
-            extent.high[k] = extent.any ? std::max(extent.high[k], v) : v;
+            extent.low[k] = std::min(extent.low[k], point.wide[k]);
+            extent.high[k] = std::max(extent.high[k], point.wide[k]);
+            extent.fixedLow[k] = std::min<std::int64_t>(extent.fixedLow[k], point.fixed[k]);
+            extent.fixedHigh[k] = std::max<std::int64_t>(extent.fixedHigh[k], point.fixed[k]);
         }
-        extent.any = true;
     }
+    extent.any = true;
     return extent;
 }
 

@@ -23,13 +23,16 @@
 namespace facetor {
 
 // The range of the coordinates read, in the file's units before any move
-// or scale, as Fixed16 counts (for -f and --info).
+// or scale (for -f, -c and --info): as the file means them, and as 16.16
+// counts.
 struct Extent {
-    std::array<std::int64_t, 3> low{}, high{};
+    std::array<double, 3> low{}, high{};
+    std::array<std::int64_t, 3> fixedLow{}, fixedHigh{};
     bool any = false;
 
-    // The largest of the three extents, as a Fixed16 count.
-    std::int64_t largest() const;
+    // The largest of the three extents.
+    double largest() const;
+    std::int64_t largestFixed() const;
 };
 Extent extentOf(const ExactModel& exact);
 

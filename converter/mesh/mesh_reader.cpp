@@ -141,7 +141,7 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
             pointOf.push_back(known->second);
             if (!added) continue;
             const std::array<float, 3> v = toDrawingAxes(vertex, up);
-            model.addFixedPoint(toFixed16(v[0]), toFixed16(v[1]), toFixed16(v[2]));
+            model.addPoint({{v[0], v[1], v[2]}, {toFixed16(v[0]), toFixed16(v[1]), toFixed16(v[2])}});
         }
         for (const std::vector<std::uint32_t>& face : mesh.faces) {
             corners.clear();

@@ -2,6 +2,8 @@
 // arithmetic shift rounds halves towards plus infinity (-1.5 gives -1).
 #include "converter/model/coordinate_transform.h"
 
+#include <cmath>
+
 namespace facetor {
 
 TransformResult transformCoordinate(Fixed16 value, Fixed16 preOffset, std::int32_t postOffset, std::int64_t scale) {
@@ -13,6 +15,28 @@ TransformResult transformCoordinate(Fixed16 value, Fixed16 preOffset, std::int32
     const auto result = static_cast<std::int32_t>(static_cast<std::uint32_t>(std::int32_t{whole}) +
                                                   static_cast<std::uint32_t>(postOffset));
     return {result, wrapped};
+}
+
+namespace {
+
+std::int32_t plusOffset(std::int16_t whole, std::int32_t postOffset) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::int32_t{whole}) + static_cast<std::uint32_t>(postOffset));
+}
+
+}  // namespace
+
+// The half is tested on the difference from the floor, which is exact,
+// rather than added first (0.49999999999999994 + 0.5 rounds to 1).
+TransformResult transformWide(double value, double preOffset, std::int32_t postOffset, double scale) {
+    const double scaled = (value + preOffset) * scale;
+    if (!std::isfinite(scaled)) return {plusOffset(0, postOffset), true};
+    double rounded = std::floor(scaled);
+    if (scaled - rounded >= 0.5) rounded += 1;
+    if (rounded >= -32768.0 && rounded <= 32767.0) return {plusOffset(static_cast<std::int16_t>(rounded), postOffset), false};
+    // fmod is exact: the low 16 bits of any whole double.
+    const auto low = static_cast<std::int64_t>(std::fmod(rounded, 65536.0));
+    const auto whole = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(low) & 0xFFFFu));
+    return {plusOffset(whole, postOffset), true};
 }
 
 }  // namespace facetor

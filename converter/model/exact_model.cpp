@@ -33,8 +33,13 @@ std::uint32_t ExactModel::findOrAddLayerNamed(std::string_view name) {
 }
 
 std::uint32_t ExactModel::addFixedPoint(Fixed16 a, Fixed16 b, Fixed16 c) {
+    return addPoint({{valueOfFixed(a), valueOfFixed(b), valueOfFixed(c)}, {a, b, c}});
+}
+
+std::uint32_t ExactModel::addPoint(const ExactPoint& point) {
     if (points.size() >= kMostPoints) throw FatalError(messages::kTooManyPoints);
-    points.push_back({{a, b, c}});
+    for (const double v : point.wide) fitsFixed_ = fitsFixed_ && v < kMostFixedMagnitude && v > -kMostFixedMagnitude;
+    points.push_back(point);
     return static_cast<std::uint32_t>(points.size() - 1);
 }
 

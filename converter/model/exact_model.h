@@ -26,12 +26,21 @@ namespace facetor {
 // or a PLG file's own.
 enum class PointAxes : std::uint8_t { drawing, plg };
 
-// A point as its reader's number rule gives it (Fixed16): what the
-// transform takes, so that the output is the same bits as it has always
-// been, and what -f's extent is measured on.
+// A point two ways: as the 16.16 number rule reads it (`fixed`, what the
+// grid takes where every number of the run fits that rule, so that such a
+// model gives the bits it always has), and as the file means it (`wide`:
+// a drawing's or a PLG file's number read whole, a mesh file's float; the
+// default reading's numbers are its 16.16 values, wrap included). A model
+// with a number beyond the 16.16 rule, or sized or centred beyond it, is
+// moved, scaled and rounded from `wide`.
 struct ExactPoint {
+    std::array<double, 3> wide{};
     std::array<Fixed16, 3> fixed{};
 };
+
+// The largest magnitude that the 16.16 rule reads without wrapping.
+inline constexpr double kMostFixedMagnitude = 32768.0;
+
 
 // How a surface's corners become a surface on the grid.
 enum class SurfaceRule : std::uint8_t {
@@ -89,7 +98,11 @@ public:
     // The points recorded when each layer was first met.
     const std::vector<std::uint32_t>& layersMetAt() const { return metAt_; }
 
+    // A point of the 16.16 rule alone (the default reading's).
     std::uint32_t addFixedPoint(Fixed16 a, Fixed16 b, Fixed16 c);
+    std::uint32_t addPoint(const ExactPoint& point);
+    // Whether every point's numbers fit the 16.16 rule.
+    bool fitsFixed() const { return fitsFixed_; }
     void addSurface(SurfaceRule rule, std::uint32_t layer, std::span<const std::uint32_t> corners, bool withPlane,
                     bool takenBack = false);
 
@@ -102,6 +115,7 @@ private:
 
     LayerTable layers_;
     std::vector<std::uint32_t> metAt_;
+    bool fitsFixed_ = true;
 };
 
 }  // namespace facetor

@@ -16,5 +16,6 @@ inline constexpr char kBadPlgFile[] = "Error:Bad .PLG File!";
 inline constexpr char kBadMeshFile[] = "Error:Bad Mesh File!";
 inline constexpr char kScaleTwice[] = "Error:Use -f Or -s, Not Both!";
 inline constexpr char kFitOutOfRange[] = "Error:Use -f1 To -f32767!";
+inline constexpr char kFitOffCentre[] = "Error:Fitted Model Off Centre, Use -c!";
 
 }  // namespace facetor::messages

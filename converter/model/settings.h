@@ -1,6 +1,7 @@
 // The options of one conversion, read once by the driver and then only read.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,17 @@ struct Settings {
     Fixed16 preOffsetX = 0;       // -x -y -z: added before the scale
     Fixed16 preOffsetY = 0;
     Fixed16 preOffsetZ = 0;
+    // -s, -x, -y and -z as the numbers they are written as, for a model
+    // moved and scaled from its wide numbers (exact_model.h): where the
+    // reading keeps the 16.16 rule, their 16.16 values.
+    double scale = 1.0;
+    std::array<double, 3> preOffset{};
+    // Whether the 16.16 values of -s (or -f's scale), -x, -y and -z are the
+    // numbers meant: a model of numbers that fit the 16.16 rule is then
+    // rounded from those, as it always has been.
+    bool fixedScaleHolds = true;
+    bool fixedOffsetsHold = true;
+    bool centre = false;           // -c: the middle of the model to the origin first
     std::int32_t postOffsetX = 0;  // -u -v -w: whole numbers added after it
     std::int32_t postOffsetY = 0;
     std::int32_t postOffsetZ = 0;

@@ -1,4 +1,6 @@
-// The '#' comment lines of the PLG files in use, for option -g.
+// The comments of the PLG files in use, for option -g: from a '#' to the
+// end of its line, and a line whose first byte other than blanks is ';'
+// (no data line starts with one).
 #pragma once
 
 #include <string>
@@ -7,11 +9,11 @@
 
 namespace facetor {
 
-// The text with every comment (from a '#' to the end of its line) turned
-// into spaces, so that every other byte keeps its place.
+// The text with every comment turned into spaces, so that every other byte
+// keeps its place.
 std::string withoutPlgComments(const ScanText& text);
 
-// Whether the text has a comment: a '#' anywhere.
+// Whether the text has a comment.
 bool hasPlgComments(const ScanText& text);
 
 }  // namespace facetor

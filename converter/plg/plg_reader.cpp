@@ -5,9 +5,13 @@
 // second coordinate is the model's Y (negated unless -q).
 #include "converter/plg/plg_reader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "converter/model/messages.h"
+#include "runtime/text/decimal_number.h"
 #include "runtime/text/text_search.h"
 #include "runtime/fatal_error.h"
 
@@ -16,6 +20,7 @@ namespace facetor {
 namespace {
 
 constexpr std::uint32_t kVertexTableSize = 3000;
+constexpr ByteSet kSeparators{[](unsigned char c) { return !isTokenCharacter(c); }};
 
 [[noreturn]] void badFile() { throw FatalError(messages::kBadPlgFile); }
 
@@ -44,17 +49,34 @@ private:
         return position;
     }
 
-    Fixed16 nextFixed16() {
-        const Fixed16 value = parseFixed16(text_, need(cursor_));
+    // A coordinate by the 16.16 rule and, with -g, as the file means it:
+    // the token read whole.
+    void nextCoordinate(ExactPoint& point, std::size_t axis) {
+        const std::size_t start = need(cursor_);
+        point.fixed[axis] = parseFixed16(text_, start);
+        point.wide[axis] = valueOfFixed(point.fixed[axis]);
+        if (reading_.settings.groupPairs) {
+            const std::size_t end = skipTo(text_, start, kSeparators);
+            const std::string_view token = text_.slice(start, end);
+            point.wide[axis] = decimalValue(token).value_or(point.wide[axis]);
+            if (!std::isfinite(point.wide[axis])) {
+                model_.warnings += "facetor: the coordinate '" + std::string(token) + "' on line " +
+                                   std::to_string(lineOf(start)) + " is beyond the numbers facetor holds\n";
+                badFile();
+            }
+        }
         cursor_ = skipToken(text_, cursor_);
-        return value;
+    }
+
+    std::size_t lineOf(std::size_t position) const {
+        const std::string_view before = text_.slice(0, position);
+        return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     }
 
     void readPoint(std::uint32_t number) {
-        const Fixed16 a = nextFixed16();
-        const Fixed16 b = nextFixed16();
-        const Fixed16 c = nextFixed16();
-        vertexList_[number] = model_.addFixedPoint(a, b, c);
+        ExactPoint point;
+        for (std::size_t axis = 0; axis < 3; ++axis) nextCoordinate(point, axis);
+        vertexList_[number] = model_.addPoint(point);
     }
 
     std::uint32_t pointOf(std::uint32_t vertex) const {

@@ -2,6 +2,8 @@
 // reader knows and read by it, so that both readings agree to the bit.
 #include "runtime/text/decimal_number.h"
 
+#include <array>
+#include <cstdlib>
 #include <string>
 
 #include "runtime/text/plain_text.h"
@@ -72,6 +74,61 @@ Fixed16 parseDecimalFixed16(std::string_view value) {
     }
     if (negative) plain.insert(plain.begin(), '-');
     return parseFixed16(ScanText(plain), 0);
+}
+
+namespace {
+
+// The plain decimals that most files write (15 significant digits or fewer,
+// no exponent), read without a copy: such a mantissa and the power of ten
+// below 10^23 are both exact doubles, so their one quotient is the
+// correctly rounded value. Measured on -g: strtod's copy and its locale
+// cost a third of the reading.
+std::optional<double> plainValue(std::string_view value) {
+    std::size_t k = 0;
+    bool negative = false;
+    if (!value.empty() && (value[0] == '-' || value[0] == '+')) {
+        negative = value[0] == '-';
+        k = 1;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool point = false, any = false;
+    for (; k < value.size(); ++k) {
+        const char c = value[k];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!isDigit(c)) break;
+        any = true;
+        if (mantissa != 0 || c != '0') ++digits;
+        if (digits > 15) return std::nullopt;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) ++fraction;
+    }
+    if (!any || fraction > 22) return std::nullopt;
+    if (k < value.size() && (value[k] == 'e' || value[k] == 'E' || value[k] == 'x' || value[k] == 'X')) {
+        return std::nullopt;  // an exponent, or hexadecimal after "0"
+    }
+    static constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double magnitude = static_cast<double>(mantissa) / kPowers[static_cast<std::size_t>(fraction)];
+    return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::optional<double> decimalValue(std::string_view value) {
+    value = trimBlanks(value);
+    if (const auto plain = plainValue(value)) return plain;
+    // strtod in the "C" locale (the tools never set another), on a copy
+    // that ends in NUL; a number is no longer than a few hundred bytes.
+    const std::string copy(value.substr(0, 512));
+    char* end = nullptr;
+    const double result = std::strtod(copy.c_str(), &end);
+    if (end == copy.c_str()) return std::nullopt;
+    return result;
 }
 
 std::int32_t parseDecimalInteger(std::string_view value) {

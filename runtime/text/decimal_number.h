@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "runtime/text/number_parse.h"
@@ -13,6 +14,11 @@ namespace facetor {
 // that the default parser gives for the same number written as plain
 // decimal text: "8.23903e-006" reads as 0.00000823903 would.
 Fixed16 parseDecimalFixed16(std::string_view value);
+// The number a decimal text means, correctly rounded to a double: blanks
+// around it, a sign, digits with or without a point, an exponent; what
+// follows the number is left. None where the text does not start with one;
+// a number beyond a double's range is infinite.
+std::optional<double> decimalValue(std::string_view value);
 // A whole number (a sign allowed; the fraction, if any, cut off); 0 for
 // text that is not a number.
 std::int32_t parseDecimalInteger(std::string_view value);

@@ -16,6 +16,9 @@ namespace facetor {
 // Signed 32-bit value with 16 fraction bits; 65536 is 1.0.
 using Fixed16 = std::int32_t;
 
+// The value of a Fixed16 number (every one is an exact double).
+inline constexpr double valueOfFixed(Fixed16 value) { return static_cast<double>(value) / 65536.0; }
+
 // Every byte from '0' up counts as a digit: 'A' to 'F' give 10 to 15, later
 // bytes more (setting bits of the group above). Stops at any byte below '0'.
 std::uint32_t packDigits(const ScanText& text, std::size_t position);

@@ -15,7 +15,7 @@ TEST(Hints, APlgFileWithCommentsNamesG) {
     const ProgramResult plain = runProgram(FACETOR_BINARY, {"wedge.plg", "out.inc"}, run.path());
     EXPECT_EQ(plain.status, 1);
     EXPECT_NE(plain.out.find("\r\nError:Bad .PLG File!\r\n"), std::string::npos) << plain.out;
-    EXPECT_EQ(plain.err, "facetor: 'wedge.plg' has '#' comments, which only -g reads; convert it with -g\n");
+    EXPECT_EQ(plain.err, "facetor: 'wedge.plg' has comments ('#' or ';'), which only -g reads; convert it with -g\n");
     const ProgramResult withG = runProgram(FACETOR_BINARY, {"wedge.plg", "out.inc", "-g"}, run.path());
     EXPECT_EQ(withG.status, 0) << withG.out;
     // A bad PLG file without comments gets no such line.
