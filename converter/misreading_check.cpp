@@ -61,7 +61,7 @@ std::string difference(const Snapshot& read, const Snapshot& pairs) {
 
 // Whether two exact models hold the same layers, points and surfaces.
 bool sameReading(const ExactModel& a, const ExactModel& b) {
-    if (a.axes != b.axes || a.points.size() != b.points.size() || a.corners != b.corners ||
+    if (a.axes != b.axes || a.fitsFixed() != b.fitsFixed() || a.points.size() != b.points.size() || a.corners != b.corners ||
         a.surfaces.size() != b.surfaces.size() || a.layers().size() != b.layers().size() ||
         a.layersMetAt() != b.layersMetAt()) {
         return false;
@@ -173,6 +173,10 @@ std::string MisreadingCheck::warning() {
     const std::string differs = state_->read ? difference(*state_->read, pairs)
                                              : counted(pairs.surfaceCount, "surface") + " where the default reading fails";
     if (differs.empty()) return {};
+    if (!state_->pairsRead->fitsFixed()) {
+        return "Warning: this drawing has coordinates of 32,768 or more, which the default reading wraps and -g reads "
+               "whole; convert it with -g.\n";
+    }
     return "Warning: read pair by pair (-g) this drawing gives " + differs + "; convert it with -g.\n";
 }
 

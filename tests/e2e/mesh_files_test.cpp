@@ -4,8 +4,12 @@
 // every platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tests/support/run_program.h"
 
@@ -266,6 +270,74 @@ TEST(Fitting, AMeshSmallerThanAUnitConvertsWithF) {
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_NE(info.out.find("largest extent 0.4\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("-f1000 makes the largest extent 1000 output units: -s2500\n"), std::string::npos) << info.out;
+}
+
+// A box as an ASCII STL file, `w` by `d` by `h` from `x0` along X.
+std::string boxStl(double w, double d, double h, double x0 = 0) {
+    const auto corner = [&](int k) {
+        return std::to_string(x0 + (k & 4 ? w : 0)) + " " + std::to_string(k & 2 ? d : 0) + " " + std::to_string(k & 1 ? h : 0);
+    };
+    static constexpr int kTriangles[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                                              {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+    std::string text = "solid box\n";
+    for (const auto& triangle : kTriangles) {
+        text += "facet normal 0 0 0\nouter loop\n";
+        for (const int k : triangle) text += "vertex " + corner(k) + "\n";
+        text += "endloop\nendfacet\n";
+    }
+    return text + "endsolid box\n";
+}
+
+// The largest and smallest of each coordinate the object file lists.
+std::array<std::pair<int, int>, 3> pointRanges(const std::string& object) {
+    std::array<std::pair<int, int>, 3> ranges{};
+    for (std::size_t at = object.find("  ; point"); at != std::string::npos; at = object.find("  ; point", at + 1)) {
+        const std::size_t start = object.rfind("dw ", at) + 3;
+        std::array<int, 3> v{};
+        std::sscanf(object.c_str() + start, "%d,%d,%d", &v[0], &v[1], &v[2]);
+        for (std::size_t k = 0; k < 3; ++k) {
+            ranges[k].first = std::min(ranges[k].first, v[k]);
+            ranges[k].second = std::max(ranges[k].second, v[k]);
+        }
+    }
+    return ranges;
+}
+
+// Millimetres, metres far from the origin, a part 0.01 across: -f sizes
+// each from the numbers the file holds, and --info gives their true size.
+TEST(Fitting, FSizesMeshesOfAnySize) {
+    if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build reads no mesh file";
+    TemporaryDirectory run;
+    // Z up (-az): the output's X, Y (negated Z) and Z (the file's Y).
+    const struct {
+        std::string name, file;
+        std::array<std::pair<int, int>, 3> ranges;
+    } cases[] = {
+        {"hall.stl", boxStl(50000, 20000, 8000), {{{0, 1000}, {-160, 0}, {0, 400}}}},
+        {"part.stl", boxStl(0.01, 0.005, 0.002), {{{0, 1000}, {-200, 0}, {0, 500}}}},
+        {"dam.stl", boxStl(1e9, 5e8, 2e8), {{{0, 1000}, {-200, 0}, {0, 500}}}},
+    };
+    for (const auto& row : cases) {
+        writeFile(run / row.name, row.file);
+        const ProgramResult fitted = runProgram(FACETOR_BINARY, {row.name, "out.inc", "-f1000", "-az"}, run.path());
+        ASSERT_EQ(fitted.status, 0) << row.name << fitted.out << fitted.err;
+        EXPECT_EQ(pointRanges(readFile(run / "out.inc")), row.ranges) << row.name;
+    }
+    const ProgramResult info = runProgram(FACETOR_BINARY, {"--info", "hall.stl", "-az"}, run.path());
+    EXPECT_NE(info.out.find("size in the file's units: x 0 to 50000, y 0 to 20000, z 0 to 8000; largest extent 50000\n"),
+              std::string::npos)
+        << info.out;
+
+    // 0.008 across at 0.96 from the origin: -f1000 alone would wrap it.
+    writeFile(run / "off.stl", boxStl(0.008, 0.004, 0.002, 0.96));
+    writeFile(run / "out.inc", "the old object");
+    const ProgramResult off = runProgram(FACETOR_BINARY, {"off.stl", "out.inc", "-f1000", "-az"}, run.path());
+    EXPECT_EQ(off.status, 1);
+    EXPECT_NE(off.out.find("\r\nError:Fitted Model Off Centre, Use -c!\r\n"), std::string::npos) << off.out;
+    EXPECT_EQ(readFile(run / "out.inc"), "the old object");
+    const ProgramResult centred = runProgram(FACETOR_BINARY, {"off.stl", "out.inc", "-f1000", "-az", "-c"}, run.path());
+    ASSERT_EQ(centred.status, 0) << centred.err;
+    EXPECT_EQ(pointRanges(readFile(run / "out.inc")), (std::array<std::pair<int, int>, 3>{{{-500, 500}, {-125, 125}, {-250, 250}}}));
 }
 
 }  // namespace

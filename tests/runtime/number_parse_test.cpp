@@ -1,10 +1,17 @@
 #include "runtime/text/number_parse.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+
+#include "runtime/text/decimal_number.h"
 
 namespace facetor {
 namespace {
@@ -151,6 +158,39 @@ TEST(PackDigits, GroupsAndOverflowingCharacters) {
     EXPECT_EQ(packedToBinary(0x99999999u), 99999999u);
     EXPECT_EQ(packedToBinary(0xFFFFFFFFu), 166666665u);
     EXPECT_EQ(packedToBinary5(0xFFFFFFFFu), 166665u);
+}
+
+// The number a text means, as the wide readings take it.
+TEST(DecimalValue, Table) {
+    const struct {
+        const char* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"1.5", 1.5},           {" -0.25\t", -0.25},        {"+3", 3.0},       {"512000.125", 512000.125},
+        {"4100000", 4100000.0}, {"1e5", 100000.0},          {"8.5E-3", 0.0085}, {"5.", 5.0},
+        {"-.5", -0.5},          {"1.5:", 1.5},              {"abc", std::nullopt}, {"", std::nullopt},
+        {".", std::nullopt},    {"-", std::nullopt},        {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL},
+        {"123456789012345678", 123456789012345678.0},
+    };
+    for (const auto& row : cases) EXPECT_EQ(decimalValue(row.text), row.expected) << '"' << row.text << '"';
+    EXPECT_TRUE(std::signbit(*decimalValue("-0")));
+}
+
+// The plain decimals it reads itself give strtod's bits.
+TEST(DecimalValue, AgreesWithStrtodOnRandomDecimals) {
+    std::mt19937_64 random(2027);
+    for (int round = 0; round < 200000; ++round) {
+        std::string text = random() % 2 == 0 ? "-" : "";
+        const std::size_t whole = random() % 10, fraction = random() % 12;
+        for (std::size_t k = 0; k < whole; ++k) text.push_back(static_cast<char>('0' + random() % 10));
+        if (whole == 0 || random() % 4 != 0) text.push_back('.');
+        for (std::size_t k = 0; k < fraction; ++k) text.push_back(static_cast<char>('0' + random() % 10));
+        if (whole + fraction == 0) text.push_back('7');
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const auto value = decimalValue(text);
+        ASSERT_TRUE(value.has_value()) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
 }
 
 }  // namespace
