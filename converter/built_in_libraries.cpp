@@ -26,9 +26,9 @@ private:
 
 class GuardedReducer final : public ModelReducer {
 public:
-    ReduceResult reduce(ModelStore& model, std::uint32_t maxSurfaces) const override {
+    ReduceResult reduce(const ReducibleModel& model, std::uint32_t maxSurfaces, ModelStore& reduced) const override {
         const OutputToErrors guard;
-        return reducer_.reduce(model, maxSurfaces);
+        return reducer_.reduce(model, maxSurfaces, reduced);
     }
 
 private:

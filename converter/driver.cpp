@@ -11,6 +11,7 @@
 
 #include "converter/cleanup/cleanup.h"
 #include "converter/grid/grid_model.h"
+#include "converter/grid/reducible_model.h"
 #include "converter/model/conversion.h"
 #include "converter/model/messages.h"
 #include "converter/input_info.h"
@@ -194,7 +195,10 @@ public:
         // the file's numbers.
         if (reader_ == Reader::drawing || (reader_ == Reader::plg && !settings.groupPairs)) keepFixedOptions(settings);
 
+        // With -r the model is rounded as it is and reduced only where that
+        // does not fit; the check compares whole readings.
         const Capacity capacity = settings.reduce ? kReducible : kObjectFormat;
+        const Capacity roundedCapacity = settings.reduce ? fittingCapacity(settings.reduceTo) : kObjectFormat;
         // The check's reading starts first, so that it is done when the run
         // asks for it.
         std::optional<MisreadingCheck> check;
@@ -206,21 +210,27 @@ public:
         // Where the scale is known before the reading (no -f), the model is
         // rounded while it is read, so that one that does not fit ends as
         // soon as the store is full.
-        Conversion conversion(console_, inputText, materials.text(), info_ ? kReducible : capacity);
+        Conversion conversion(console_, inputText, materials.text(), info_ ? kReducible : roundedCapacity);
         conversion.settings = settings;
         std::string gridWarnings;
         std::optional<GridRounding> rounding;
         // The banner and the heading, then the layers as the rounding meets them.
+        std::uint32_t listed = 0;  // layer names
         const auto startListing = [&] {
             console_.print(kBanner);
             console_.print(kLayerHeading);
-            rounding.emplace(conversion.exact, conversion.settings, conversion.model, listLayer(console_), gridWarnings);
+            rounding.emplace(conversion.exact, conversion.settings, conversion.model,
+                             [list = listLayer(console_), &listed](std::string_view name) {
+                                 ++listed;
+                                 list(name);
+                             },
+                             gridWarnings);
         };
         // Where the scale is known before the reading: no -f or -c, and
         // numbers of the 16.16 rule alone.
         const bool fixedReading = settings.fixedScaleHolds && settings.fixedOffsetsHold &&
                                   (reader_ == Reader::drawing || (reader_ == Reader::plg && !settings.groupPairs));
-        if (settings.fitSize == 0 && !settings.centre && fixedReading && !info_) {
+        if (settings.fitSize == 0 && !settings.centre && !settings.reduce && fixedReading && !info_) {
             startListing();
             conversion.exact.onProgress = [&rounding] { rounding->advance(); };
         }
@@ -233,15 +243,31 @@ public:
         }
 
         if (!rounding) startListing();
+        // With -r a model that fits is kept as it is; one that does not is
+        // reduced from the exact model, its other layers listed first.
+        bool reduced = false;
+        std::string roundWarnings;
         try {
-            roundOntoGrid(conversion, *rounding, gridWarnings, readerError, warnings_);
-        } catch (const FatalError&) {
-            if (check) warnings_ += check->warning();
-            throw;
+            roundOntoGrid(conversion, *rounding, gridWarnings, readerError, roundWarnings);
+            warnings_ += roundWarnings;
+        } catch (const FatalError& error) {
+            const std::string_view message = error.what();
+            const bool reducible = conversion.settings.reduce && !readerError &&
+                                   (message == messages::kTooManyPoints || message == messages::kTooManySurfaces);
+            if (!reducible) {
+                warnings_ += roundWarnings;
+                if (check) warnings_ += check->warning();
+                throw;
+            }
+            warnings_ += conversion.exact.warnings;
+            const LayerTable& layers = conversion.layers();
+            for (; listed < layers.size(); ++listed) listLayer(console_)(layers.layerName(listed));
+            reduceModel(conversion);
+            reduced = true;
         }
         refuseOffCentreFit(conversion.settings);
-        if (check) check->noteDefaultReading(conversion);
-        if (conversion.settings.reduce) reduceModel(conversion.model, conversion.settings.reduceTo);
+        if (check && reduced) check->noteDefaultExactReading(conversion);
+        if (check && !reduced) check->noteDefaultReading(conversion);
         report(console_, conversion.model);
 
         ModelStore& model = conversion.model;
@@ -462,10 +488,21 @@ private:
         return object;
     }
 
-    // -r: the model reduced until it fits, or the capacity message with why.
-    void reduceModel(ModelStore& model, std::uint32_t reduceTo) {
+    // -r: the tables a model may take without a reduction (-r# surfaces at most).
+    static Capacity fittingCapacity(std::uint32_t reduceTo) {
+        Capacity capacity = kObjectFormat;
+        if (reduceTo != 0) capacity.surfaces = std::min(capacity.surfaces, reduceTo);
+        return capacity;
+    }
+
+    // -r: the exact model reduced until it fits, or the capacity message
+    // with why.
+    void reduceModel(Conversion& conversion) {
+        const std::uint32_t reduceTo = conversion.settings.reduceTo;
         const std::uint32_t maxSurfaces = reduceTo == 0 ? kMaxSurfaces : reduceTo;
-        const ReduceResult result = libraries_.reducer->reduce(model, maxSurfaces);
+        ModelStore reduced;
+        const ReduceResult result =
+            libraries_.reducer->reduce(reducibleModelOf(conversion.exact, conversion.settings), maxSurfaces, reduced);
         if (!result.fits) {
             warnings_ += "facetor: the model (" + countsText(result.before) +
                          ") cannot be reduced to fit: its points and lines are kept as they are, and each layer keeps at "
@@ -473,7 +510,8 @@ private:
             fail(result.before.points > kMaxPoints - 1 && result.before.surfaces <= kMaxSurfaces ? messages::kTooManyPoints
                                                                                                 : messages::kTooManySurfaces);
         }
-        if (result.after.edges == result.before.edges && result.after.surfaces == result.before.surfaces) return;
+        conversion.model = std::move(reduced);
+        wrappedCoordinates_ = result.wrappedCoordinates;
         char deviation[32];
         std::snprintf(deviation, sizeof deviation, "%.2f", 100.0 * result.deviation);
         warnings_ += "facetor: reduced " + countsText(result.before) + " to " + countsText(result.after) +

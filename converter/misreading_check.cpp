@@ -126,6 +126,20 @@ struct MisreadingCheck::State {
             pairs.reset();
         }
     }
+    // The default reading on the grid, where the run kept only its
+    // reduction.
+    bool roundDefault = false;
+    void roundDefaultReading() {
+        try {
+            ModelStore model(capacity);
+            std::string ignored;
+            if (!runUntilFatal([&] { roundModel(*readExact, *roundSettings, model, [](std::string_view) {}, ignored); })) {
+                read.emplace(model, readExact->layers());
+            }
+        } catch (...) {
+            read.reset();
+        }
+    }
     void finish() {
         if (!claimed->exchange(true)) {
             readPairs();
@@ -160,10 +174,17 @@ void MisreadingCheck::noteDefaultReading(const Conversion& read) {
     state_->readExact = &read.exact;
 }
 
+void MisreadingCheck::noteDefaultExactReading(const Conversion& read) {
+    state_->roundSettings = read.settings;
+    state_->readExact = &read.exact;
+    state_->roundDefault = true;
+}
+
 std::string MisreadingCheck::warning() {
     state_->finish();
     // Two readings that read the same are the same on the grid.
     if (state_->readExact != nullptr && state_->pairsRead && sameReading(*state_->readExact, *state_->pairsRead)) return {};
+    if (state_->roundDefault) state_->roundDefaultReading();
     state_->roundPairs();
     if (!state_->pairs) return {};
     const Snapshot& pairs = *state_->pairs;

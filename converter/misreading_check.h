@@ -31,6 +31,9 @@ public:
     // Keeps what the default reading made, to compare with at the end (the
     // passes after the reading change the model).
     void noteDefaultReading(const Conversion& read);
+    // The same where the model on the grid is not the reading's whole (-r
+    // reduced it): the check rounds the reading itself, if it needs it.
+    void noteDefaultExactReading(const Conversion& read);
     // The warning for standard error, once the reading pair by pair is done:
     // it gives another model than the default reading did, or a model where
     // the default reading failed (nothing noted). Where it finds no surface

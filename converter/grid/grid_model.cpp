@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "converter/grid/mesh_faces.h"
-#include "converter/model/coordinate_transform.h"
+#include "converter/grid/point_transform.h"
 #include "converter/model/messages.h"
 #include "converter/model/surface_plane.h"
 #include "runtime/fatal_error.h"
@@ -14,72 +14,6 @@
 namespace facetor {
 
 namespace {
-
-// The negation of a coordinate with 32-bit wrap-around (-2^31 stays itself).
-std::int32_t negatedWrapping(std::int32_t value) {
-    return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(value));
-}
-
-// Whether a model is rounded from its 16.16 numbers, as it always has been:
-// where every number of the run fits the 16.16 rule and nothing centres it.
-bool roundsFixed(const ExactModel& exact, const Settings& settings) {
-    return exact.fitsFixed() && settings.fixedScaleHolds && settings.fixedOffsetsHold && !settings.centre;
-}
-
-class Transform {
-public:
-    // The axes are the exact model's, looked at as each point is taken: a
-    // reader sets them as it starts. Whether the 16.16 numbers are taken is
-    // known once the model is read; a model rounded while it is read takes
-    // them (a reading of 16.16 numbers alone, neither fitted nor centred).
-    Transform(const Settings& settings, const ExactModel& exact) : settings_(settings), exact_(exact) {}
-
-    // A drawing's point: model Y is drawing Z (up, negated unless -q so
-    // that model +Y points down), model Z is drawing Y. A PLG file's point
-    // keeps the file's axes; its second coordinate is the model's Y. The
-    // negation comes after the offset along model Y.
-    Point operator()(const ExactPoint& point) {
-        const Settings& s = settings_;
-        std::array<std::int32_t, 3> v{};
-        if (roundsFixed(exact_, s)) {
-            const std::array<Fixed16, 3> pre = {s.preOffsetX, s.preOffsetY, s.preOffsetZ};
-            for (std::size_t k = 0; k < 3; ++k) v[k] = counted(transformCoordinate(point.fixed[k], pre[k], post(k), s.scaleFactor));
-        } else {
-            for (std::size_t k = 0; k < 3; ++k) v[k] = counted(transformWide(point.wide[k], s.preOffset[k], post(k), s.scale));
-        }
-        Point p;
-        p.x = v[0];
-        if (exact_.axes == PointAxes::drawing) {
-            p.z = v[1];
-            p.y = v[2];
-        } else {
-            p.y = v[1];
-            p.z = v[2];
-        }
-        if (s.negateY) p.y = negatedWrapping(p.y);
-        return p;
-    }
-
-    std::uint32_t wrapped() const { return wrapped_; }
-
-private:
-    // The offset after the scale of the file's axis `k`, which takes the
-    // model's axis of the reader's axes.
-    std::int32_t post(std::size_t k) const {
-        const Settings& s = settings_;
-        if (k == 0) return s.postOffsetX;
-        const bool drawing = exact_.axes == PointAxes::drawing;
-        return (k == 1) == drawing ? s.postOffsetZ : s.postOffsetY;
-    }
-    std::int32_t counted(TransformResult result) {
-        if (result.wrapped) ++wrapped_;
-        return result.value;
-    }
-
-    const Settings& settings_;
-    const ExactModel& exact_;
-    std::uint32_t wrapped_ = 0;
-};
 
 Plane planeOf(const ModelStore& model, std::span<const std::uint32_t> corners) {
     return computeSurfacePlane(model.points[corners[0]], model.points[corners[1]], model.points[corners[2]]);
@@ -251,7 +185,7 @@ void checkCapacities(const ShapedSurfaces& shaped, const Capacity& capacity, std
 GridReport roundMeshFile(const ExactModel& exact, const Settings& settings, ModelStore& model,
                          const std::function<void(std::string_view)>& onLayer, std::string& warnings) {
     for (std::uint32_t layer = 0; layer < exact.layers().size(); ++layer) onLayer(exact.layers().layerName(layer));
-    Transform transform(settings, exact);
+    PointTransform transform(settings, exact);
     std::vector<Point> points;
     points.reserve(exact.points.size());
     for (const ExactPoint& point : exact.points) points.push_back(transform(point));
@@ -304,7 +238,7 @@ struct GridRounding::State {
     ModelStore& model;
     std::function<void(std::string_view)> onLayer;
     std::string& warnings;
-    Transform transform;
+    PointTransform transform;
     std::vector<std::uint32_t> pooled;  // the grid point of each exact point
     std::size_t nextPoint = 0, nextLayer = 0, nextSurface = 0;
     std::size_t faces = 0, joined = 0;
@@ -352,7 +286,7 @@ struct GridRounding::State {
 
 GridRounding::GridRounding(const ExactModel& exact, const Settings& settings, ModelStore& model,
                            std::function<void(std::string_view)> onLayer, std::string& warnings)
-    : state_(new State{exact, settings, model, std::move(onLayer), warnings, Transform(settings, exact), {}, 0, 0, 0,
+    : state_(new State{exact, settings, model, std::move(onLayer), warnings, PointTransform(settings, exact), {}, 0, 0, 0,
                        0, 0, {}}) {}
 
 GridRounding::~GridRounding() = default;

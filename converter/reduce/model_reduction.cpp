@@ -1,6 +1,7 @@
-// The simplifier is meshoptimizer's; everything it is handed and gives back
-// is plain index lists over the model's own points, which it only ever
-// picks among, so the result stays on the integer grid.
+// The simplifier is meshoptimizer's. It is handed the model's vertices where
+// they stand before the grid and gives back index lists over them, which it
+// only ever picks among; each candidate is then rounded (every vertex to its
+// grid point), cleared of what the grid flattens and counted on the grid.
 #include "converter/reduce/model_reduction.h"
 
 #include <meshoptimizer.h>
@@ -16,80 +17,11 @@ namespace facetor::reduce {
 
 namespace {
 
-// Triangles of one layer, three point numbers each.
-struct LayerTriangles {
-    std::uint32_t layer;
-    std::vector<std::uint32_t> indices;
-};
-
-struct Ring {
-    std::uint32_t layer;
-    std::vector<std::uint32_t> corners;
-};
-
-struct Split {
-    std::vector<LayerTriangles> layers;  // in the order the layers are first met
-    std::vector<Ring> kept;              // points and lines, as they are
-};
-
-// Every surface of three or more corners as a fan of triangles.
-Split splitModel(const ModelStore& model) {
-    Split split;
-    std::unordered_map<std::uint32_t, std::size_t> layerSlot;
-    const std::vector<std::uint32_t> firstEdges = model.firstEdges();
-    for (const std::uint32_t first : firstEdges) {
-        if (first >= model.edges.size()) continue;
-        std::vector<std::uint32_t> ring;
-        std::uint32_t edge = first;
-        do {
-            ring.push_back(model.edges[edge].from);
-            edge = model.edges[edge].next;
-        } while (edge != first && ring.size() <= model.edges.size());
-        const std::uint32_t layer = model.edges[first].layer;
-        if (ring.size() < 3) {
-            split.kept.push_back({layer, std::move(ring)});
-            continue;
-        }
-        auto [slot, added] = layerSlot.try_emplace(layer, split.layers.size());
-        if (added) split.layers.push_back({layer, {}});
-        std::vector<std::uint32_t>& indices = split.layers[slot->second].indices;
-        for (std::size_t k = 1; k + 1 < ring.size(); ++k) indices.insert(indices.end(), {ring[0], ring[k], ring[k + 1]});
-    }
-    return split;
-}
+using LayerTriangles = ReducibleModel::Triangles;
+using Ring = ReducibleModel::Ring;
 
 bool hasArea(const std::vector<Point>& points, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     return !isZero(cross(difference(points[b], points[a]), difference(points[c], points[a])));
-}
-
-// Each layer simplified to `factor` of its triangles (at least one), its
-// borders locked; `sloppy` lets the simplifier give up the shape's
-// topology where the careful one stops short. Gives the largest error.
-float simplifyLayers(const std::vector<Point>& points, const std::vector<float>& positions,
-                     std::vector<LayerTriangles>& layers, double factor, bool sloppy) {
-    float largest = 0;
-    for (LayerTriangles& layer : layers) {
-        const std::size_t triangles = layer.indices.size() / 3;
-        const std::size_t target = 3 * std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(triangles) * factor));
-        if (target >= layer.indices.size()) continue;
-        std::vector<std::uint32_t> simplified(layer.indices.size());
-        float error = 0;
-        const std::size_t count =
-            sloppy ? meshopt_simplifySloppy(simplified.data(), layer.indices.data(), layer.indices.size(), positions.data(),
-                                            points.size(), 3 * sizeof(float), target, 1.0f, &error)
-                   : meshopt_simplify(simplified.data(), layer.indices.data(), layer.indices.size(), positions.data(),
-                                      points.size(), 3 * sizeof(float), target, 1.0f, meshopt_SimplifyLockBorder, &error);
-        simplified.resize(count);
-        layer.indices.clear();
-        for (std::size_t k = 0; k + 2 < simplified.size(); k += 3) {
-            if (hasArea(points, simplified[k], simplified[k + 1], simplified[k + 2])) {
-                layer.indices.insert(layer.indices.end(), simplified.begin() + static_cast<std::ptrdiff_t>(k),
-                                     simplified.begin() + static_cast<std::ptrdiff_t>(k + 3));
-            }
-        }
-        largest = std::max(largest, error);
-    }
-    return largest;
 }
 
 // Triangles joined in pairs where the two make a planar, strictly convex
@@ -191,65 +123,142 @@ constexpr int kSearchSteps = 12;
 
 }  // namespace
 
-ReduceResult MeshoptReducer::reduce(ModelStore& model, std::uint32_t maxSurfaces) const {
-    ReduceResult result;
-    result.before = countsOf(model);
-    result.after = result.before;
-    if (fitsObjectFormat(result.before, maxSurfaces)) {
-        result.fits = true;
-        return result;
-    }
-    const std::vector<Point>& points = model.points;
-    std::vector<float> positions;
-    positions.reserve(3 * points.size());
-    for (const Point& p : points) positions.insert(positions.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+namespace {
 
-    Split split = splitModel(model);
-    const std::size_t triangles = triangleCount(split.layers);
+// The grid points of the vertices, each place once and the origin at 0 (a
+// point the object format does not list): gridOf gives a vertex's number.
+struct GridPlaces {
+    std::vector<Point> points{Point{}};
+    std::vector<std::uint32_t> gridOf;
+
+    explicit GridPlaces(const std::vector<Point>& grid) {
+        ModelStore pooled(Capacity{UINT32_MAX, 0, 0});
+        gridOf.reserve(grid.size());
+        for (const Point& p : grid) gridOf.push_back(pooled.findOrAddPoint(p.x, p.y, p.z));
+        points = pooled.points;
+    }
+};
+
+// The model as the simplifier takes it: all its triangles in one list, over
+// a copy of each vertex for every layer that uses it. Where two layers meet,
+// their copies stand at one place: a seam, which the simplifier keeps
+// closed while it simplifies along it, as it does a texture's seams; where
+// more meet, it keeps the vertex. A triangle's copies are of its layer.
+struct SeamedMesh {
+    std::vector<float> positions;        // three a copy
+    std::vector<std::uint32_t> gridOf;   // the grid point of a copy
+    std::vector<std::uint32_t> layerOf;  // a copy's layer, by its place in the list of layers
+    std::vector<unsigned char> locked;   // a copy of a vertex that a kept point or line uses
+    std::vector<std::uint32_t> indices;
+
+    SeamedMesh(const ReducibleModel& model, const std::vector<std::uint32_t>& vertexGrid) {
+        std::vector<unsigned char> keptVertex(model.grid.size(), 0);
+        for (const Ring& ring : model.kept) {
+            for (const std::uint32_t k : ring.corners) keptVertex[k] = 1;
+        }
+        std::vector<std::uint32_t> copyOf(model.grid.size(), UINT32_MAX);
+        for (std::uint32_t n = 0; n < model.layers.size(); ++n) {
+            const std::vector<std::uint32_t>& layer = model.layers[n].indices;
+            for (const std::uint32_t k : layer) {
+                if (copyOf[k] == UINT32_MAX) {
+                    copyOf[k] = static_cast<std::uint32_t>(gridOf.size());
+                    gridOf.push_back(vertexGrid[k]);
+                    layerOf.push_back(n);
+                    locked.push_back(keptVertex[k]);
+                    positions.insert(positions.end(), model.positions.begin() + 3 * static_cast<std::ptrdiff_t>(k),
+                                     model.positions.begin() + 3 * static_cast<std::ptrdiff_t>(k) + 3);
+                }
+                indices.push_back(copyOf[k]);
+            }
+            for (const std::uint32_t k : layer) copyOf[k] = UINT32_MAX;
+        }
+    }
+
+    // Only the copies that `indices` uses, renumbered in their order, so
+    // that the simplifier's tables are as large as what is left.
+    void compact() {
+        std::vector<std::uint32_t> renumbered(gridOf.size(), UINT32_MAX);
+        std::vector<float> leftPositions;
+        std::vector<std::uint32_t> leftGrid, leftLayer;
+        std::vector<unsigned char> leftLocked;
+        for (std::uint32_t& k : indices) {
+            if (renumbered[k] == UINT32_MAX) {
+                renumbered[k] = static_cast<std::uint32_t>(leftGrid.size());
+                leftGrid.push_back(gridOf[k]);
+                leftLayer.push_back(layerOf[k]);
+                leftLocked.push_back(locked[k]);
+                leftPositions.insert(leftPositions.end(), positions.begin() + 3 * static_cast<std::ptrdiff_t>(k),
+                                     positions.begin() + 3 * static_cast<std::ptrdiff_t>(k) + 3);
+            }
+            k = renumbered[k];
+        }
+        positions = std::move(leftPositions);
+        gridOf = std::move(leftGrid);
+        layerOf = std::move(leftLayer);
+        locked = std::move(leftLocked);
+    }
+
+    // `from` simplified to `factor` of its triangles; `sloppy` lets the
+    // simplifier give up the shape's topology where the careful one stops
+    // short. Gives the error, a fraction of the model's size.
+    float simplify(std::vector<std::uint32_t>& from, double factor, bool sloppy) const {
+        const std::size_t target = 3 * std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(from.size() / 3) * factor));
+        if (target >= from.size()) return 0;
+        std::vector<std::uint32_t> simplified(from.size());
+        float error = 0;
+        const std::size_t vertices = gridOf.size();
+        const std::size_t count =
+            sloppy ? meshopt_simplifySloppy(simplified.data(), from.data(), from.size(), positions.data(), vertices,
+                                            3 * sizeof(float), target, 1.0f, &error)
+                   : meshopt_simplifyWithAttributes(simplified.data(), from.data(), from.size(), positions.data(), vertices,
+                                                    3 * sizeof(float), nullptr, 0, nullptr, 0, locked.data(), target, 1.0f,
+                                                    meshopt_SimplifyPrune, &error);
+        simplified.resize(count);
+        from = std::move(simplified);
+        return error;
+    }
+
+    // The triangles on the grid, a list to each layer: each copy its grid
+    // point's number, a triangle that the grid makes a line or a point
+    // left out.
+    std::vector<LayerTriangles> onGrid(const std::vector<std::uint32_t>& triangles, const ReducibleModel& model,
+                                       const std::vector<Point>& points) const {
+        std::vector<LayerTriangles> layers;
+        layers.reserve(model.layers.size());
+        for (const LayerTriangles& layer : model.layers) layers.push_back({layer.layer, {}});
+        for (std::size_t k = 0; k + 2 < triangles.size(); k += 3) {
+            const std::uint32_t a = gridOf[triangles[k]], b = gridOf[triangles[k + 1]], c = gridOf[triangles[k + 2]];
+            if (hasArea(points, a, b, c)) layers[layerOf[triangles[k]]].indices.insert(layers[layerOf[triangles[k]]].indices.end(), {a, b, c});
+        }
+        return layers;
+    }
+};
+
+}  // namespace
+
+ReduceResult MeshoptReducer::reduce(const ReducibleModel& model, std::uint32_t maxSurfaces, ModelStore& reduced) const {
+    ReduceResult result;
+    result.before = model.counts;
+    const GridPlaces places(model.grid);
+    const std::vector<Point>& points = places.points;
+    std::vector<Ring> kept = model.kept;
+    for (Ring& ring : kept) {
+        for (std::uint32_t& k : ring.corners) k = places.gridOf[k];
+    }
+
+    SeamedMesh mesh(model, places.gridOf);
+    const std::size_t triangles = mesh.indices.size() / 3;
     float firstError = 0;
     if (triangles > kSearchTriangles) {
-        firstError = simplifyLayers(points, positions, split.layers, static_cast<double>(kSearchTriangles) / static_cast<double>(triangles), false);
+        firstError = mesh.simplify(mesh.indices, static_cast<double>(kSearchTriangles) / static_cast<double>(triangles), false);
         // Where the careful simplifier cannot get near (a model of separate
         // pieces, whose borders it keeps), the sloppy one brings it down, so
         // that the search never works on the whole model.
-        if (const std::size_t left = triangleCount(split.layers); left > 2 * kSearchTriangles) {
-            firstError += simplifyLayers(points, positions, split.layers,
-                                         static_cast<double>(kSearchTriangles) / static_cast<double>(left), true);
+        if (const std::size_t left = mesh.indices.size() / 3; left > 2 * kSearchTriangles) {
+            firstError += mesh.simplify(mesh.indices, static_cast<double>(kSearchTriangles) / static_cast<double>(left), true);
         }
+        mesh.compact();
     }
-
-    // The search works on the vertices that are left: the simplifier's
-    // tables are as large as the vertices it is handed, at every step.
-    // They keep their order (and the origin its slot 0).
-    std::vector<Point> leftPoints;
-    std::vector<float> leftPositions;
-    if (triangles > kSearchTriangles) {
-        std::vector<std::uint32_t> renumbered(points.size(), 0);
-        std::vector<bool> used(points.size(), false);
-        for (const LayerTriangles& layer : split.layers) {
-            for (const std::uint32_t k : layer.indices) used[k] = true;
-        }
-        for (const Ring& ring : split.kept) {
-            for (const std::uint32_t k : ring.corners) used[k] = true;
-        }
-        leftPoints.push_back(points[0]);
-        for (std::size_t k = 1; k < points.size(); ++k) {
-            if (!used[k]) continue;
-            renumbered[k] = static_cast<std::uint32_t>(leftPoints.size());
-            leftPoints.push_back(points[k]);
-        }
-        for (LayerTriangles& layer : split.layers) {
-            for (std::uint32_t& k : layer.indices) k = renumbered[k];
-        }
-        for (Ring& ring : split.kept) {
-            for (std::uint32_t& k : ring.corners) k = renumbered[k];
-        }
-        for (const Point& p : leftPoints) {
-            leftPositions.insert(leftPositions.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
-        }
-    }
-    const std::vector<Point>& searchPoints = leftPoints.empty() ? points : leftPoints;
-    const std::vector<float>& searchPositions = leftPoints.empty() ? positions : leftPositions;
 
     // The largest amount that fits, halving the interval each step; the
     // careful simplifier first, the sloppy one where it cannot get there.
@@ -259,11 +268,11 @@ ReduceResult MeshoptReducer::reduce(ModelStore& model, std::uint32_t maxSurfaces
         double fitting = 0, failing = 1.0 + 1e-9;
         for (int step = 0; step <= kSearchSteps; ++step) {
             const double factor = step == 0 ? 1.0 : (fitting + failing) / 2;
-            std::vector<LayerTriangles> layers = split.layers;
-            const float error = step == 0 ? 0 : simplifyLayers(searchPoints, searchPositions, layers, factor, sloppy);
-            std::vector<Ring> rings = joinPairs(searchPoints, layers);
-            if (keepsEveryLayer(layers) &&
-                fitsObjectFormat(countRings(rings, split.kept, searchPoints.size()), maxSurfaces)) {
+            std::vector<std::uint32_t> candidate = mesh.indices;
+            const float error = step == 0 ? 0 : mesh.simplify(candidate, factor, sloppy);
+            const std::vector<LayerTriangles> rounded = mesh.onGrid(candidate, model, points);
+            std::vector<Ring> rings = joinPairs(points, rounded);
+            if (keepsEveryLayer(rounded) && fitsObjectFormat(countRings(rings, kept, points.size()), maxSurfaces)) {
                 fitting = factor;
                 best = std::move(rings);
                 bestError = error;
@@ -276,9 +285,23 @@ ReduceResult MeshoptReducer::reduce(ModelStore& model, std::uint32_t maxSurfaces
         if (result.fits) break;
     }
     if (!result.fits) return result;
-    model = buildModel(searchPoints, split.kept, best);
-    result.after = countsOf(model);
+    reduced = buildModel(points, kept, best);
+    result.after = countsOf(reduced);
     result.deviation = static_cast<double>(firstError) + static_cast<double>(bestError);
+    // The coordinates that did not fit, of the places kept.
+    std::vector<bool> keptPlace(points.size(), false);
+    for (const auto* list : {&kept, &best}) {
+        for (const Ring& ring : *list) {
+            for (const std::uint32_t k : ring.corners) keptPlace[k] = true;
+        }
+    }
+    std::vector<bool> counted(points.size(), false);
+    for (std::size_t v = 0; v < model.grid.size(); ++v) {
+        const std::uint32_t k = places.gridOf[v];
+        if (!keptPlace[k] || counted[k]) continue;
+        counted[k] = true;
+        result.wrappedCoordinates += model.wrapped[v];
+    }
     return result;
 }
 

@@ -1,6 +1,9 @@
 // -r: a model too large for the object format, simplified until it fits.
 //
-// The surfaces are split into triangles and simplified a layer at a time
+// The model is simplified where it stands before the grid (the numbers the
+// file holds, in output units), and each result is rounded onto the grid
+// once to be counted. The surfaces, split into triangles, are simplified a
+// layer at a time
 // with the borders of each layer locked, so that every surface keeps its
 // layer and no layer grows over another's; neighbouring triangles that are
 // coplanar on the grid and make a convex quadrilateral are then joined into
@@ -15,7 +18,7 @@ namespace facetor::reduce {
 
 class MeshoptReducer final : public ModelReducer {
 public:
-    ReduceResult reduce(ModelStore& model, std::uint32_t maxSurfaces) const override;
+    ReduceResult reduce(const ReducibleModel& model, std::uint32_t maxSurfaces, ModelStore& reduced) const override;
 };
 
 }  // namespace facetor::reduce

@@ -199,29 +199,43 @@ TEST(Options, FitSizesOutOfRangeAreRefused) {
     EXPECT_TRUE(contains(readFile(run / "out.inc"), "  32767,")) << readFile(run / "out.inc");
 }
 
-// A reduction that would leave a layer without surfaces is no reduction:
-// the run fails and the old output stays.
+// A reduction that would leave a layer without surfaces is no reduction,
+// and a model that the grid leaves nothing of is none to reduce: the run
+// fails and the old output stays. A strip 10,000 units long and one wide
+// is reduced from the numbers as read (on the grid, its triangles would
+// all be as thin as the grid allows).
 TEST(Reduction, NothingLeftIsAFailureNotAnEmptyObject) {
     if (!toolsReadMeshFiles()) GTEST_SKIP() << "this build has no -r";
     TemporaryDirectory run;
     fs::copy_file(kExamples / "cube.dxf", run / "cube.dxf");
-    std::string strip;
-    for (int k = 0; k <= 10000; ++k) strip += "v " + std::to_string(k) + " 0 0\nv " + std::to_string(k) + " 1 0\n";
-    for (int k = 0; k < 10000; ++k) {
-        const int a = 2 * k + 1;
-        strip += "f " + std::to_string(a) + " " + std::to_string(a + 2) + " " + std::to_string(a + 3) + " " +
-                 std::to_string(a + 1) + "\n";
-    }
-    writeFile(run / "strip.obj", strip);
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"cube.dxf", "out.inc", "-r1"}, std::vector<std::string>{"strip.obj", "out.inc", "-r"}}) {
+    const auto strip = [](const char* width) {
+        std::string text;
+        for (int k = 0; k <= 10000; ++k) text += "v " + std::to_string(k) + " 0 0\nv " + std::to_string(k) + " " + width + " 0\n";
+        for (int k = 0; k < 10000; ++k) {
+            const int a = 2 * k + 1;
+            text += "f " + std::to_string(a) + " " + std::to_string(a + 2) + " " + std::to_string(a + 3) + " " +
+                    std::to_string(a + 1) + "\n";
+        }
+        return text;
+    };
+    writeFile(run / "strip.obj", strip("1"));
+    writeFile(run / "thin.obj", strip("0.4"));
+    const struct {
+        std::vector<std::string> arguments;
+        const char* why;
+    } failures[] = {{{"cube.dxf", "out.inc", "-r1"}, "cannot be reduced to fit"},
+                    {{"thin.obj", "out.inc", "-r"}, "no surface is left of 'thin.obj'"}};
+    for (const auto& row : failures) {
         writeFile(run / "out.inc", "old output");
-        const ProgramResult result = convert(run, arguments);
-        EXPECT_EQ(result.status, 1) << arguments[0];
-        EXPECT_FALSE(contains(result.out, "Done.")) << arguments[0];
-        EXPECT_TRUE(contains(result.err, "cannot be reduced to fit")) << result.err;
+        const ProgramResult result = convert(run, row.arguments);
+        EXPECT_EQ(result.status, 1) << row.arguments[0];
+        EXPECT_FALSE(contains(result.out, "Done.")) << row.arguments[0];
+        EXPECT_TRUE(contains(result.err, row.why)) << result.err;
         EXPECT_EQ(readFile(run / "out.inc"), "old output");
     }
+    const ProgramResult reduced = convert(run, {"strip.obj", "out.inc", "-r"});
+    EXPECT_EQ(reduced.status, 0) << reduced.err;
+    EXPECT_TRUE(contains(reduced.err, "facetor: reduced 40,000 edges, 10,000 surfaces, 20,001 points to ")) << reduced.err;
 }
 
 // Faces of many corners that do not fit: the split into triangles stops at
