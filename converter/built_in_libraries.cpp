@@ -26,9 +26,9 @@ private:
 
 class GuardedReducer final : public ModelReducer {
 public:
-    ReduceResult reduce(const ReducibleModel& model, std::uint32_t maxSurfaces, ModelStore& reduced) const override {
+    ReduceResult reduce(ReducibleModel&& model, std::uint32_t maxSurfaces, ModelStore& reduced) const override {
         const OutputToErrors guard;
-        return reducer_.reduce(model, maxSurfaces, reduced);
+        return reducer_.reduce(std::move(model), maxSurfaces, reduced);
     }
 
 private:

@@ -262,7 +262,7 @@ public:
             warnings_ += conversion.exact.warnings;
             const LayerTable& layers = conversion.layers();
             for (; listed < layers.size(); ++listed) listLayer(console_)(layers.layerName(listed));
-            reduceModel(conversion);
+            reduceModel(conversion, check.has_value());
             reduced = true;
         }
         refuseOffCentreFit(conversion.settings);
@@ -497,12 +497,15 @@ private:
 
     // -r: the exact model reduced until it fits, or the capacity message
     // with why.
-    void reduceModel(Conversion& conversion) {
+    void reduceModel(Conversion& conversion, bool keepExact) {
         const std::uint32_t reduceTo = conversion.settings.reduceTo;
         const std::uint32_t maxSurfaces = reduceTo == 0 ? kMaxSurfaces : reduceTo;
+        ReducibleModel reducible = reducibleModelOf(conversion.exact, conversion.settings);
+        // Its points and surfaces are not looked at again (its layers are),
+        // unless the check compares them: their memory goes to the reduction.
+        if (!keepExact) conversion.exact.releaseGeometry();
         ModelStore reduced;
-        const ReduceResult result =
-            libraries_.reducer->reduce(reducibleModelOf(conversion.exact, conversion.settings), maxSurfaces, reduced);
+        const ReduceResult result = libraries_.reducer->reduce(std::move(reducible), maxSurfaces, reduced);
         if (!result.fits) {
             warnings_ += "facetor: the model (" + countsText(result.before) +
                          ") cannot be reduced to fit: its points and lines are kept as they are, and each layer keeps at "

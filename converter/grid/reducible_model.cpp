@@ -24,19 +24,29 @@ struct PlaceHash {
 
 // The vertex of each exact point: points at the same place (-0 and 0
 // apart, which the grid makes one anyway) share one.
+// A mesh file's points are each place once already (its reader joins
+// them): they are their own vertices.
 std::vector<std::uint32_t> weldPoints(const ExactModel& exact, const Settings& settings, ReducibleModel& model) {
     PointTransform transform(settings, exact);
+    const bool joined = exact.meshFaces > 0;
     std::vector<std::uint32_t> vertexOf;
     vertexOf.reserve(exact.points.size());
     std::unordered_map<Place, std::uint32_t, PlaceHash> byPlace;
-    byPlace.reserve(exact.points.size());
+    if (!joined) byPlace.reserve(exact.points.size());
+    model.grid.reserve(exact.points.size());
+    model.wrapped.reserve(exact.points.size());
+    model.positions.reserve(3 * exact.points.size());
     for (const ExactPoint& point : exact.points) {
         const std::array<double, 3> p = transform.precise(point);
-        const Place place = {std::bit_cast<std::uint64_t>(p[0]), std::bit_cast<std::uint64_t>(p[1]),
-                             std::bit_cast<std::uint64_t>(p[2])};
-        const auto [known, added] = byPlace.try_emplace(place, static_cast<std::uint32_t>(model.grid.size()));
-        vertexOf.push_back(known->second);
-        if (!added) continue;
+        if (joined) {
+            vertexOf.push_back(static_cast<std::uint32_t>(model.grid.size()));
+        } else {
+            const Place place = {std::bit_cast<std::uint64_t>(p[0]), std::bit_cast<std::uint64_t>(p[1]),
+                                 std::bit_cast<std::uint64_t>(p[2])};
+            const auto [known, added] = byPlace.try_emplace(place, static_cast<std::uint32_t>(model.grid.size()));
+            vertexOf.push_back(known->second);
+            if (!added) continue;
+        }
         const std::uint32_t wrappedBefore = transform.wrapped();
         model.grid.push_back(transform(point));
         model.wrapped.push_back(static_cast<std::uint8_t>(transform.wrapped() - wrappedBefore));

@@ -106,6 +106,14 @@ public:
     void addSurface(SurfaceRule rule, std::uint32_t layer, std::span<const std::uint32_t> corners, bool withPlane,
                     bool takenBack = false);
 
+    // Gives back the memory of the points, corners and surfaces (the
+    // layers stay), once nothing looks at them again.
+    void releaseGeometry() {
+        points = {};
+        corners = {};
+        surfaces = {};
+    }
+
     std::span<const std::uint32_t> cornersOf(const ExactSurface& surface) const {
         return std::span(corners).subspan(surface.firstCorner, surface.cornerCount);
     }

@@ -52,7 +52,7 @@ public:
     // onto it, it fits the object format with at most `maxSurfaces`
     // surfaces, each on its own layer, and stores that in the empty
     // `reduced`.
-    virtual ReduceResult reduce(const ReducibleModel& model, std::uint32_t maxSurfaces, ModelStore& reduced) const = 0;
+    virtual ReduceResult reduce(ReducibleModel&& model, std::uint32_t maxSurfaces, ModelStore& reduced) const = 0;
 };
 
 // What a model takes of the object format's tables.

@@ -140,10 +140,16 @@ struct GridPlaces {
 };
 
 // The model as the simplifier takes it: all its triangles in one list, over
-// a copy of each vertex for every layer that uses it. Where two layers meet,
-// their copies stand at one place: a seam, which the simplifier keeps
-// closed while it simplifies along it, as it does a texture's seams; where
-// more meet, it keeps the vertex. A triangle's copies are of its layer.
+// one vertex for each place on the grid and layer that uses it, where the
+// first point read there stands before the rounding. Points that the grid
+// joins are joined here already (a fan of slivers round a pole, which the
+// grid makes lines, would otherwise keep its corners from the simplifier
+// and leave a hole); the simplifier weighs the places the file gave them.
+// Where two layers meet, their vertices stand at one place: a seam, which
+// the simplifier keeps closed while it simplifies along it, as it does a
+// texture's seams; where more meet, it keeps the vertex. A triangle's
+// vertices are of its layer; one that the grid makes a line or a point is
+// left out.
 struct SeamedMesh {
     std::vector<float> positions;        // three a copy
     std::vector<std::uint32_t> gridOf;   // the grid point of a copy
@@ -151,26 +157,33 @@ struct SeamedMesh {
     std::vector<unsigned char> locked;   // a copy of a vertex that a kept point or line uses
     std::vector<std::uint32_t> indices;
 
-    SeamedMesh(const ReducibleModel& model, const std::vector<std::uint32_t>& vertexGrid) {
+    SeamedMesh(const ReducibleModel& model, const std::vector<std::uint32_t>& vertexGrid, std::size_t placeCount) {
         std::vector<unsigned char> keptVertex(model.grid.size(), 0);
         for (const Ring& ring : model.kept) {
             for (const std::uint32_t k : ring.corners) keptVertex[k] = 1;
         }
-        std::vector<std::uint32_t> copyOf(model.grid.size(), UINT32_MAX);
+        std::vector<std::uint32_t> copyOf(placeCount, UINT32_MAX);
         for (std::uint32_t n = 0; n < model.layers.size(); ++n) {
             const std::vector<std::uint32_t>& layer = model.layers[n].indices;
-            for (const std::uint32_t k : layer) {
-                if (copyOf[k] == UINT32_MAX) {
-                    copyOf[k] = static_cast<std::uint32_t>(gridOf.size());
-                    gridOf.push_back(vertexGrid[k]);
-                    layerOf.push_back(n);
-                    locked.push_back(keptVertex[k]);
-                    positions.insert(positions.end(), model.positions.begin() + 3 * static_cast<std::ptrdiff_t>(k),
-                                     model.positions.begin() + 3 * static_cast<std::ptrdiff_t>(k) + 3);
+            for (std::size_t t = 0; t + 2 < layer.size(); t += 3) {
+                std::uint32_t c[3];
+                for (int q = 0; q < 3; ++q) {
+                    const std::uint32_t k = layer[t + q];
+                    const std::uint32_t key = vertexGrid[k];
+                    if (copyOf[key] == UINT32_MAX) {
+                        copyOf[key] = static_cast<std::uint32_t>(gridOf.size());
+                        gridOf.push_back(vertexGrid[k]);
+                        layerOf.push_back(n);
+                        locked.push_back(keptVertex[k]);
+                        positions.insert(positions.end(), model.positions.begin() + 3 * static_cast<std::ptrdiff_t>(k),
+                                         model.positions.begin() + 3 * static_cast<std::ptrdiff_t>(k) + 3);
+                    }
+                    c[q] = copyOf[key];
                 }
-                indices.push_back(copyOf[k]);
+                if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;
+                indices.insert(indices.end(), {c[0], c[1], c[2]});
             }
-            for (const std::uint32_t k : layer) copyOf[k] = UINT32_MAX;
+            for (const std::uint32_t k : layer) copyOf[vertexGrid[k]] = UINT32_MAX;
         }
     }
 
@@ -236,7 +249,7 @@ struct SeamedMesh {
 
 }  // namespace
 
-ReduceResult MeshoptReducer::reduce(const ReducibleModel& model, std::uint32_t maxSurfaces, ModelStore& reduced) const {
+ReduceResult MeshoptReducer::reduce(ReducibleModel&& model, std::uint32_t maxSurfaces, ModelStore& reduced) const {
     ReduceResult result;
     result.before = model.counts;
     const GridPlaces places(model.grid);
@@ -246,7 +259,10 @@ ReduceResult MeshoptReducer::reduce(const ReducibleModel& model, std::uint32_t m
         for (std::uint32_t& k : ring.corners) k = places.gridOf[k];
     }
 
-    SeamedMesh mesh(model, places.gridOf);
+    SeamedMesh mesh(model, places.gridOf, places.points.size());
+    // The seamed mesh holds the triangles now.
+    for (LayerTriangles& layer : model.layers) layer.indices = {};
+    model.positions = {};
     const std::size_t triangles = mesh.indices.size() / 3;
     float firstError = 0;
     if (triangles > kSearchTriangles) {

@@ -18,7 +18,7 @@ namespace facetor::reduce {
 
 class MeshoptReducer final : public ModelReducer {
 public:
-    ReduceResult reduce(const ReducibleModel& model, std::uint32_t maxSurfaces, ModelStore& reduced) const override;
+    ReduceResult reduce(ReducibleModel&& model, std::uint32_t maxSurfaces, ModelStore& reduced) const override;
 };
 
 }  // namespace facetor::reduce

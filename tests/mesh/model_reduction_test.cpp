@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "converter/model/ring_shape.h"
 
@@ -98,7 +99,7 @@ TEST(ModelReduction, WhatTheGridJoinsIsCountedOnce) {
     ReducibleModel model = flatGrid(70);
     for (Point& p : model.grid) p.z = 1;  // every row onto one line of the grid
     ModelStore reduced;
-    const ReduceResult result = MeshoptReducer().reduce(model, kMaxSurfaces, reduced);
+    const ReduceResult result = MeshoptReducer().reduce(std::move(model), kMaxSurfaces, reduced);
     EXPECT_FALSE(result.fits);  // nothing with an area is left of any layer
 }
 
@@ -112,7 +113,7 @@ TEST(ModelReduction, PointsAndLinesCannotBeReduced) {
     }
     model.counts = {3100, 3100, 3100};
     ModelStore reduced;
-    const ReduceResult result = MeshoptReducer().reduce(model, kMaxSurfaces, reduced);
+    const ReduceResult result = MeshoptReducer().reduce(std::move(model), kMaxSurfaces, reduced);
     EXPECT_FALSE(result.fits);
     EXPECT_EQ(reduced.surfaceCount, 0u);  // nothing stored
 }
