@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 #include "converter/mesh/assimp_import.h"
@@ -48,10 +47,46 @@ std::array<std::uint32_t, 3> bitsOf(const std::array<float, 3>& vertex) {
     return bits;
 }
 
-struct FloatBitsHash {
-    std::size_t operator()(const std::array<std::uint32_t, 3>& bits) const {
-        return static_cast<std::size_t>(hashOfWords(bits[0], bits[1], bits[2]));
+// The first vertex at each place of a mesh (the bits of its three floats):
+// an open-addressing table of vertex numbers, twice as many slots as
+// vertices. Hand-written: the standard library's hashed map took a tenth of
+// a large mesh's conversion.
+class FirstAtPlace {
+public:
+    explicit FirstAtPlace(const std::vector<std::array<float, 3>>& vertices) : vertices_(vertices) {
+        std::size_t slots = 16;
+        while (slots < 2 * vertices.size()) slots *= 2;
+        slots_.assign(slots, 0);
     }
+
+    // The slot that vertex `k` is looked for from, asked for ahead: a large
+    // mesh's table is far larger than the caches, and each look a miss.
+    void prefetch(std::uint32_t k) const {
+        if (k < vertices_.size()) __builtin_prefetch(&slots_[slotOf(k)]);
+    }
+
+    // The first vertex at the place of vertex `k`; `k` itself where it is
+    // the first.
+    std::uint32_t firstAt(std::uint32_t k) {
+        const std::array<std::uint32_t, 3> bits = bitsOf(vertices_[k]);
+        for (std::size_t slot = slotOf(k);; ++slot) {
+            std::uint32_t& entry = slots_[slot & (slots_.size() - 1)];
+            if (entry == 0) {
+                entry = k + 1;
+                return k;
+            }
+            if (bitsOf(vertices_[entry - 1]) == bits) return entry - 1;
+        }
+    }
+
+private:
+    std::size_t slotOf(std::uint32_t k) const {
+        const std::array<std::uint32_t, 3> bits = bitsOf(vertices_[k]);
+        return static_cast<std::size_t>(hashOfWords(bits[0], bits[1], bits[2])) & (slots_.size() - 1);
+    }
+
+    const std::vector<std::array<float, 3>>& vertices_;
+    std::vector<std::uint32_t> slots_;  // a vertex's number + 1; 0 where empty
 };
 
 void warnCannotRead(ExactModel& model, const std::string& name, const std::string& reason) {
@@ -133,14 +168,16 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
         // library's OBJ reader does) gives each place one point.
         std::vector<std::uint32_t> pointOf;
         pointOf.reserve(mesh.vertices.size());
-        std::unordered_map<std::array<std::uint32_t, 3>, std::uint32_t, FloatBitsHash> byPlace;
-        byPlace.reserve(mesh.vertices.size());
-        for (const auto& vertex : mesh.vertices) {
-            const auto [known, added] = byPlace.try_emplace(bitsOf(vertex),
-                                                            static_cast<std::uint32_t>(model.points.size()));
-            pointOf.push_back(known->second);
-            if (!added) continue;
-            const std::array<float, 3> v = toDrawingAxes(vertex, up);
+        FirstAtPlace places(mesh.vertices);
+        for (std::uint32_t k = 0; k < mesh.vertices.size(); ++k) {
+            places.prefetch(k + 16);
+            const std::uint32_t first = places.firstAt(k);
+            if (first != k) {
+                pointOf.push_back(pointOf[first]);
+                continue;
+            }
+            pointOf.push_back(static_cast<std::uint32_t>(model.points.size()));
+            const std::array<float, 3> v = toDrawingAxes(mesh.vertices[k], up);
             model.addPoint({{v[0], v[1], v[2]}, {toFixed16(v[0]), toFixed16(v[1]), toFixed16(v[2])}});
         }
         for (const std::vector<std::uint32_t>& face : mesh.faces) {
