@@ -154,8 +154,39 @@ TEST(MeshFiles, ControlBytesOfANameAreShownEscaped) {
     }
 }
 
+// A box as an ASCII STL file, `w` by `d` by `h` from `x0` along X.
+std::string boxStl(double w, double d, double h, double x0 = 0) {
+    const auto corner = [&](int k) {
+        return std::to_string(x0 + (k & 4 ? w : 0)) + " " + std::to_string(k & 2 ? d : 0) + " " + std::to_string(k & 1 ? h : 0);
+    };
+    static constexpr int kTriangles[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                                              {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+    std::string text = "solid box\n";
+    for (const auto& triangle : kTriangles) {
+        text += "facet normal 0 0 0\nouter loop\n";
+        for (const int k : triangle) text += "vertex " + corner(k) + "\n";
+        text += "endloop\nendfacet\n";
+    }
+    return text + "endsolid box\n";
+}
+
+// The largest and smallest of each coordinate the object file lists.
+std::array<std::pair<int, int>, 3> pointRanges(const std::string& object) {
+    std::array<std::pair<int, int>, 3> ranges{};
+    for (std::size_t at = object.find("  ; point"); at != std::string::npos; at = object.find("  ; point", at + 1)) {
+        const std::size_t start = object.rfind("dw ", at) + 3;
+        std::array<int, 3> v{};
+        std::sscanf(object.c_str() + start, "%d,%d,%d", &v[0], &v[1], &v[2]);
+        for (std::size_t k = 0; k < 3; ++k) {
+            ranges[k].first = std::min(ranges[k].first, v[k]);
+            ranges[k].second = std::max(ranges[k].second, v[k]);
+        }
+    }
+    return ranges;
+}
+
 // A drawing of n x n unit quadrilaterals as 3DFACEs, flat at height 0.
-std::string gridDrawing(int n) {
+std::string gridDrawing(int n, int x0 = 0) {
     std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
     const auto group = [&text](int code, const std::string& value) {
         text += (code < 10 ? "  " : " ") + std::to_string(code) + "\r\n" + value + "\r\n";
@@ -164,7 +195,7 @@ std::string gridDrawing(int n) {
         for (int j = 0; j < n; ++j) {
             group(0, "3DFACE");
             group(8, "FLOOR");
-            const int xs[] = {i, i + 1, i + 1, i}, ys[] = {j, j, j + 1, j + 1};
+            const int xs[] = {x0 + i, x0 + i + 1, x0 + i + 1, x0 + i}, ys[] = {j, j, j + 1, j + 1};
             for (int k = 0; k < 4; ++k) {
                 group(10 + k, std::to_string(xs[k]));
                 group(20 + k, std::to_string(ys[k]));
@@ -191,6 +222,49 @@ TEST(Reducing, ATooLargeDrawingFitsWithR) {
     EXPECT_EQ(reduced.err.rfind("facetor: reduced 6,400 edges, 1,600 surfaces, 1,680 points to ", 0), 0u) << reduced.err;
     EXPECT_NE(reduced.out.find("FLOOR\r\n"), std::string::npos);
     EXPECT_NE(readFile(run / "grid.inc").find("ogrid      dw "), std::string::npos);
+#endif
+}
+
+// -r changes nothing of a model that fits: a drawing and a mesh file come
+// out byte for byte as without it.
+TEST(Reducing, AModelThatFitsIsConvertedAsItIs) {
+#ifndef FACETOR_HAVE_MESH
+    GTEST_SKIP() << "this build has no reducer (meshoptimizer was not installed)";
+#else
+    TemporaryDirectory run;
+    writeFile(run / "grid.dxf", gridDrawing(20));
+    writeFile(run / "box.stl", boxStl(3, 2, 1));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"grid.dxf", "-s10"}, {"grid.dxf", "-g", "-f1000"}, {"box.stl", "-f1000", "-az"}}) {
+        std::vector<std::string> plain = {arguments[0], "plain.inc", "-oout"}, reduced = {arguments[0], "reduced.inc", "-oout", "-r"};
+        plain.insert(plain.end(), arguments.begin() + 1, arguments.end());
+        reduced.insert(reduced.end(), arguments.begin() + 1, arguments.end());
+        const ProgramResult a = runProgram(FACETOR_BINARY, plain, run.path());
+        const ProgramResult b = runProgram(FACETOR_BINARY, reduced, run.path());
+        ASSERT_EQ(a.status, 0) << arguments[0] << a.out;
+        EXPECT_EQ(b.status, 0) << arguments[0];
+        EXPECT_EQ(a.out, b.out) << arguments[0];
+        EXPECT_EQ(a.err, b.err) << arguments[0];
+        EXPECT_EQ(readFile(run / "plain.inc"), readFile(run / "reduced.inc")) << arguments[0];
+    }
+#endif
+}
+
+// Where -r reduces the default reading, the check still compares the whole
+// readings: a drawing beyond 16 bits is named for -g.
+TEST(Reducing, TheMisreadingCheckComparesWholeReadings) {
+#ifndef FACETOR_HAVE_MESH
+    GTEST_SKIP() << "this build has no reducer (meshoptimizer was not installed)";
+#else
+    TemporaryDirectory run;
+    writeFile(run / "far.dxf", gridDrawing(40, 100000));  // the default reading keeps five digits: 0 to 40
+    const ProgramResult reduced = runProgram(FACETOR_BINARY, {"far.dxf", "far.inc", "-r"}, run.path());
+    EXPECT_EQ(reduced.status, 0) << reduced.out;
+    EXPECT_NE(reduced.err.find("facetor: reduced 6,400 edges, 1,600 surfaces, "), std::string::npos) << reduced.err;
+    EXPECT_NE(reduced.err.find("Warning: this drawing has coordinates of 32,768 or more, which the default reading wraps "
+                               "and -g reads whole; convert it with -g.\n"),
+              std::string::npos)
+        << reduced.err;
 #endif
 }
 
@@ -270,37 +344,6 @@ TEST(Fitting, AMeshSmallerThanAUnitConvertsWithF) {
     EXPECT_EQ(info.status, 0) << info.err;
     EXPECT_NE(info.out.find("largest extent 0.4\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("-f1000 makes the largest extent 1000 output units: -s2500\n"), std::string::npos) << info.out;
-}
-
-// A box as an ASCII STL file, `w` by `d` by `h` from `x0` along X.
-std::string boxStl(double w, double d, double h, double x0 = 0) {
-    const auto corner = [&](int k) {
-        return std::to_string(x0 + (k & 4 ? w : 0)) + " " + std::to_string(k & 2 ? d : 0) + " " + std::to_string(k & 1 ? h : 0);
-    };
-    static constexpr int kTriangles[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
-                                              {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
-    std::string text = "solid box\n";
-    for (const auto& triangle : kTriangles) {
-        text += "facet normal 0 0 0\nouter loop\n";
-        for (const int k : triangle) text += "vertex " + corner(k) + "\n";
-        text += "endloop\nendfacet\n";
-    }
-    return text + "endsolid box\n";
-}
-
-// The largest and smallest of each coordinate the object file lists.
-std::array<std::pair<int, int>, 3> pointRanges(const std::string& object) {
-    std::array<std::pair<int, int>, 3> ranges{};
-    for (std::size_t at = object.find("  ; point"); at != std::string::npos; at = object.find("  ; point", at + 1)) {
-        const std::size_t start = object.rfind("dw ", at) + 3;
-        std::array<int, 3> v{};
-        std::sscanf(object.c_str() + start, "%d,%d,%d", &v[0], &v[1], &v[2]);
-        for (std::size_t k = 0; k < 3; ++k) {
-            ranges[k].first = std::min(ranges[k].first, v[k]);
-            ranges[k].second = std::max(ranges[k].second, v[k]);
-        }
-    }
-    return ranges;
 }
 
 // Millimetres, metres far from the origin, a part 0.01 across: -f sizes
