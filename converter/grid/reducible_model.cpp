@@ -3,7 +3,7 @@
 #include "converter/grid/reducible_model.h"
 
 #include <array>
-#include <bit>
+#include <cstring>
 #include <unordered_map>
 
 #include "converter/grid/point_transform.h"
@@ -41,8 +41,9 @@ std::vector<std::uint32_t> weldPoints(const ExactModel& exact, const Settings& s
         if (joined) {
             vertexOf.push_back(static_cast<std::uint32_t>(model.grid.size()));
         } else {
-            const Place place = {std::bit_cast<std::uint64_t>(p[0]), std::bit_cast<std::uint64_t>(p[1]),
-                                 std::bit_cast<std::uint64_t>(p[2])};
+            Place place;
+            static_assert(sizeof place == sizeof p);
+            std::memcpy(place.data(), p.data(), sizeof place);
             const auto [known, added] = byPlace.try_emplace(place, static_cast<std::uint32_t>(model.grid.size()));
             vertexOf.push_back(known->second);
             if (!added) continue;

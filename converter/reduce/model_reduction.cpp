@@ -75,12 +75,6 @@ bool keepsEveryLayer(const std::vector<LayerTriangles>& layers) {
     return std::all_of(layers.begin(), layers.end(), [](const LayerTriangles& layer) { return !layer.indices.empty(); });
 }
 
-std::size_t triangleCount(const std::vector<LayerTriangles>& layers) {
-    std::size_t triangles = 0;
-    for (const LayerTriangles& layer : layers) triangles += layer.indices.size() / 3;
-    return triangles;
-}
-
 ModelCounts countRings(const std::vector<Ring>& rings, const std::vector<Ring>& kept, std::size_t pointSlots) {
     std::vector<bool> used(pointSlots, false);
     ModelCounts counts;
@@ -167,7 +161,7 @@ struct SeamedMesh {
             const std::vector<std::uint32_t>& layer = model.layers[n].indices;
             for (std::size_t t = 0; t + 2 < layer.size(); t += 3) {
                 std::uint32_t c[3];
-                for (int q = 0; q < 3; ++q) {
+                for (std::size_t q = 0; q < 3; ++q) {
                     const std::uint32_t k = layer[t + q];
                     const std::uint32_t key = vertexGrid[k];
                     if (copyOf[key] == UINT32_MAX) {
