@@ -424,7 +424,8 @@ private:
         const Settings& settings = read.settings;
         console_.print(describeInput(inputName_, kReaders[static_cast<int>(reader_)], drawing ? &read.input : nullptr,
                                      conversion.layers(), conversion.model, extentOf(conversion.exact),
-                                     settings.fitSize != 0 ? settings.fitSize : 1000, conversion.exact.upAxis));
+                                     settings.fitSize != 0 ? settings.fitSize : 1000, conversion.exact.upAxis,
+                                     reader_ == Reader::drawing || (reader_ == Reader::plg && !settings.groupPairs)));
     }
 
     // -c: the middle of the model's box to the origin (before -x, -y and

@@ -54,7 +54,7 @@ std::string entityCounts(const ScanText& text) {
 
 std::string describeInput(const std::string& inputName, const char* reader, const ScanText* drawingText,
                           const LayerTable& layers, const ModelStore& model, const Extent& box, std::int32_t size,
-                          const std::string& upAxis) {
+                          const std::string& upAxis, bool fixedScale) {
     std::string text = shownOnConsole(inputName) + ": " + reader + "\n";
     if (drawingText != nullptr) text += entityCounts(*drawingText);
     std::vector<std::uint32_t> perLayer(layers.size(), 0);
@@ -97,7 +97,9 @@ std::string describeInput(const std::string& inputName, const char* reader, cons
         text += " makes the largest extent ";
         text += sizeText;
         text += " output units: -s";
-        text += units(size / box.largest());
+        const double scale = size / box.largest();
+        text += units(scale);
+        if (fixedScale && scale >= 32768) text += ", which only -f gives in this reading (its -s takes less than 32768)";
         text += '\n';
     }
     return text;

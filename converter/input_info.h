@@ -16,9 +16,10 @@ namespace facetor {
 // is given), the layers with their surface counts, a mesh file's up axis
 // (where `upAxis` is not empty), the size in the file's units along each
 // axis, what the conversion needs of the format's capacities, and the -s
-// that -f`size` would use.
+// that -f`size` would use (`fixedScale`: where -s is read by the 16.16
+// rule, which takes less than 32,768, a larger one is said to be -f's).
 std::string describeInput(const std::string& inputName, const char* reader, const ScanText* drawingText,
                           const LayerTable& layers, const ModelStore& model, const Extent& box, std::int32_t size,
-                          const std::string& upAxis = {});
+                          const std::string& upAxis = {}, bool fixedScale = false);
 
 }  // namespace facetor

@@ -9,6 +9,7 @@
 
 #include "converter/option_table.h"
 #include "runtime/command_line.h"
+#include "runtime/text/decimal_number.h"
 #include "runtime/text/number_parse.h"
 #include "runtime/scan_text.h"
 
@@ -119,7 +120,15 @@ std::vector<std::string> optionWarnings(const std::vector<std::string>& argument
             continue;
         }
         if (letter == 's' && parseFixed16(ScanText(value), 0) == 0) {
-            warnings.push_back("facetor: " + argument + " scales every point to the origin");
+            // A scale the 16.16 rule wraps to 0 is taken whole where the
+            // numbers are (-g, mesh files).
+            const std::optional<double> written = decimalValue(value);
+            if (written && (*written >= 32768 || *written <= -32768)) {
+                warnings.push_back("facetor: " + argument + " is 0 in the 16.16 numbers of the default reading, which then "
+                                   "scales every point to the origin; -g and mesh files take it whole");
+            } else {
+                warnings.push_back("facetor: " + argument + " scales every point to the origin");
+            }
         }
     }
     return warnings;

@@ -241,6 +241,9 @@ TEST(OptionWarnings, OneLineEachAndTheRunUnchanged) {
         {{"-s2x"}, {"-s61"}, "facetor: -s2x is not a plain decimal number; it is read as -s61 (write numbers as 2, -1.5 or .25)\n"},
         {{"-u-5"}, {}, "facetor: -u-5 is not a whole number without a sign; it is read as -u0\n"},
         {{"-s0"}, {"-s0"}, "facetor: -s0 scales every point to the origin\n"},
+        {{"-s100000"}, {"-s100000"},
+         "facetor: -s100000 is 0 in the 16.16 numbers of the default reading, which then scales every point to the origin; "
+         "-g and mesh files take it whole\n"},
         // -r's number, or none: -r1x would reduce a model to almost nothing.
         // (These runs have no simplifier, and say so after.)
         {{"-r1x"}, {"-r51"}, "facetor: -r1x is not a whole number without a sign; it is read as -r51\n" kNoReducer},
