@@ -9,8 +9,8 @@ namespace facetor {
 
 namespace {
 
-// The most a reading keeps (about half a GiB): four times what -r and --info
-// round, since a drawing repeats each point at every face that has it.
+// The most a reading keeps (about a GiB): four times what --info
+// rounds, since a drawing repeats each point at every face that has it.
 constexpr std::size_t kMostPoints = std::size_t{16} << 20;
 constexpr std::size_t kMostCorners = std::size_t{32} << 20;
 constexpr std::size_t kMostSurfaces = std::size_t{8} << 20;
