@@ -209,7 +209,8 @@ struct SeamedMesh {
     // simplifier give up the shape's topology where the careful one stops
     // short. Gives the error, a fraction of the model's size.
     float simplify(std::vector<std::uint32_t>& from, double factor, bool sloppy) const {
-        const std::size_t target = 3 * std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(from.size() / 3) * factor));
+        const std::size_t triangles = from.size() / 3;
+        const std::size_t target = 3 * std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(triangles) * factor));
         if (target >= from.size()) return 0;
         std::vector<std::uint32_t> simplified(from.size());
         float error = 0;
