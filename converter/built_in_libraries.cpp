@@ -15,6 +15,7 @@ class GuardedMeshReader final : public MeshReader {
 public:
     bool readsName(std::string_view inputName) const override { return reader_.readsName(inputName); }
     std::string extensionsRead() const override { return reader_.extensionsRead(); }
+    std::string libraries() const override { return reader_.libraries(); }
     void read(Reading& reading, const std::string& inputName, FileSystem& files) const override {
         const OutputToErrors guard;
         reader_.read(reading, inputName, files);
@@ -30,6 +31,7 @@ public:
         const OutputToErrors guard;
         return reducer_.reduce(std::move(model), maxSurfaces, reduced);
     }
+    std::string library() const override { return reducer_.library(); }
 
 private:
     reduce::MeshoptReducer reducer_;

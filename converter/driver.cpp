@@ -537,11 +537,19 @@ private:
 
 }  // namespace
 
+std::string versionText(const Libraries& libraries) {
+    std::string text = std::string("facetor ") + kVersion + "\n";
+    if (libraries.meshes == nullptr) return text + "built without mesh files and -r (assimp and meshoptimizer)\n";
+    text += "built in: " + libraries.meshes->libraries();
+    if (libraries.reducer != nullptr) text += ", " + libraries.reducer->library();
+    return text + "\n";
+}
+
 int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
                  const Libraries& libraries) {
     switch (infoRequest(arguments)) {
         case InfoRequest::help: console.print(helpText()); return 0;
-        case InfoRequest::version: console.print(std::string("facetor ") + kVersion + "\n"); return 0;
+        case InfoRequest::version: console.print(versionText(libraries)); return 0;
         case InfoRequest::none: break;
     }
     // --info: the input described, nothing written.

@@ -39,4 +39,7 @@ struct Libraries {
 int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
                  const Libraries& libraries = {});
 
+// --version: the version on the first line, then the libraries built in.
+std::string versionText(const Libraries& libraries);
+
 }  // namespace facetor

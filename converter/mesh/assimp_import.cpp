@@ -9,6 +9,8 @@
 #include <assimp/metadata.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/version.h>
+#include <zlib.h>
 
 #include "converter/mesh/file_faults.h"
 #include "converter/mesh/gltf_instances.h"
@@ -325,5 +327,10 @@ ImportResult importScene(const std::string& name, const LoadedFile& input, FileS
     return isolatedImport([&] { return importHere(name, input, files); }, seconds, memoryFor(input.size()));
 }
 
+
+std::string libraryVersions() {
+    return "assimp " + std::to_string(aiGetVersionMajor()) + "." + std::to_string(aiGetVersionMinor()) + "." +
+           std::to_string(aiGetVersionPatch()) + ", zlib " + zlibVersion();
+}
 
 }  // namespace facetor::mesh

@@ -46,6 +46,9 @@ bool isMeshFileName(std::string_view name);
 // The extensions the library reads, lower case and without the dot, in its
 // own order.
 std::vector<std::string> meshFileExtensions();
+// The library's version and that of the zlib it inflates with: "assimp
+// 5.4.3, zlib 1.2.13".
+std::string libraryVersions();
 
 // The whole scene of the file `name`, whose bytes are `input`, node
 // transforms applied. A file may name others (materials, buffers): they are

@@ -105,6 +105,8 @@ bool AssimpMeshReader::readsName(std::string_view inputName) const {
     return extension != "dxf" && isMeshFileName(inputName);
 }
 
+std::string AssimpMeshReader::libraries() const { return libraryVersions(); }
+
 std::string AssimpMeshReader::extensionsRead() const {
     std::string list;
     for (const std::string& extension : meshFileExtensions()) {

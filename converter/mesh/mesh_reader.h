@@ -19,6 +19,7 @@ class AssimpMeshReader final : public MeshReader {
 public:
     bool readsName(std::string_view inputName) const override;
     std::string extensionsRead() const override;
+    std::string libraries() const override;
     void read(Reading& reading, const std::string& inputName, FileSystem& files) const override;
 };
 

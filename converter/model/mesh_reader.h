@@ -17,6 +17,9 @@ public:
     virtual bool readsName(std::string_view inputName) const = 0;
     // The extensions of the names it reads, lower case, as ".obj .stl ...".
     virtual std::string extensionsRead() const = 0;
+    // The libraries it reads with and their versions, as "assimp 5.4.3,
+    // zlib 1.2.13".
+    virtual std::string libraries() const = 0;
     // Reads the whole model of the file into the reading's exact model;
     // fatal errors as the other readers give them.
     virtual void read(Reading& reading, const std::string& inputName, FileSystem& files) const = 0;

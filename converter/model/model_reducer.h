@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "converter/model/model_store.h"
@@ -53,6 +54,8 @@ public:
     // surfaces, each on its own layer, and stores that in the empty
     // `reduced`.
     virtual ReduceResult reduce(ReducibleModel&& model, std::uint32_t maxSurfaces, ModelStore& reduced) const = 0;
+    // The library it reduces with and its version, as "meshoptimizer 0.22".
+    virtual std::string library() const = 0;
 };
 
 // What a model takes of the object format's tables.

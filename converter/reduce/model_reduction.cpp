@@ -7,6 +7,7 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -314,6 +315,10 @@ ReduceResult MeshoptReducer::reduce(ReducibleModel&& model, std::uint32_t maxSur
         result.wrappedCoordinates += model.wrapped[v];
     }
     return result;
+}
+
+std::string MeshoptReducer::library() const {
+    return "meshoptimizer " + std::to_string(MESHOPTIMIZER_VERSION / 1000) + "." + std::to_string(MESHOPTIMIZER_VERSION % 1000 / 10);
 }
 
 }  // namespace facetor::reduce

@@ -19,6 +19,7 @@ namespace facetor::reduce {
 class MeshoptReducer final : public ModelReducer {
 public:
     ReduceResult reduce(ReducibleModel&& model, std::uint32_t maxSurfaces, ModelStore& reduced) const override;
+    std::string library() const override;
 };
 
 }  // namespace facetor::reduce

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,21 @@ TEST(ProgramInfo, HelpAndVersionForEveryTool) {
         }
         const ProgramResult version = runProgram(tool.program, {"--version"}, run.path());
         EXPECT_EQ(version.status, 0) << tool.name;
-        EXPECT_EQ(version.out, std::string(tool.name) + " " + kVersion + "\n");
+        const std::string first = std::string(tool.name) + " " + kVersion + "\n";
+        if (std::string(tool.name) != "facetor") {
+            EXPECT_EQ(version.out, first);
+            continue;
+        }
+        // facetor names the libraries built into it, with their versions.
+        ASSERT_EQ(version.out.rfind(first, 0), 0u) << version.out;
+        const std::string libraries = version.out.substr(first.size());
+        if (toolsReadMeshFiles()) {
+            EXPECT_TRUE(std::regex_match(libraries, std::regex("built in: assimp [0-9]+\\.[0-9]+\\.[0-9]+, zlib [0-9.]+, "
+                                                               "meshoptimizer [0-9]+\\.[0-9]+\n")))
+                << libraries;
+        } else {
+            EXPECT_EQ(libraries, "built without mesh files and -r (assimp and meshoptimizer)\n");
+        }
     }
     // A word that only starts like them is not one of them.
     EXPECT_EQ(runProgram(FACETOR_BINARY, {"--helpme"}, run.path()).status, 1);
