@@ -20,7 +20,7 @@ ReducibleModel flatGrid(std::int32_t n) {
         for (std::int32_t j = 0; j <= n; ++j) {
             model.grid.push_back({10 * i + 1, 0, 10 * j + 1});
             model.wrapped.push_back(0);
-            model.positions.insert(model.positions.end(), {10.0f * i + 1.3f, 0.0f, 10.0f * j + 0.7f});
+            model.positions.insert(model.positions.end(), {10.0f * static_cast<float>(i) + 1.3f, 0.0f, 10.0f * static_cast<float>(j) + 0.7f});
         }
     }
     model.layers = {{0, {}}, {1, {}}};
