@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "runtime/system/thread_placement.h"
+#include "runtime/system/usable_processors.h"
 
 namespace facetor {
 
 Parallelism machineParallelism() {
     Parallelism parallelism;
-    parallelism.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    parallelism.threads = std::clamp(usableProcessors(), 1u, 16u);
     return parallelism;
 }
 

@@ -13,9 +13,10 @@ struct Parallelism {
     std::size_t minChunk = 4u << 20;
 };
 
-// As many threads as the machine has, up to sixteen: the keyword searches
-// are bound by memory bandwidth long before that, but the reading of every
-// pair of a large drawing by the processor.
+// As many threads as the process may keep busy (usable_processors.h), up
+// to sixteen: the keyword searches are bound by memory bandwidth long
+// before that, but the reading of every pair of a large drawing by the
+// processor.
 Parallelism machineParallelism();
 
 // machineParallelism, with chunks of `minChunk` bytes at least, where

@@ -2,13 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+#include "runtime/system/usable_processors.h"
+
 namespace facetor {
 namespace {
+
+// The threads follow the processors the process may use, not the
+// machine's: under an affinity of one processor, one thread.
+TEST(ChunkThreads, ThreadsFollowTheProcessorsTheProcessMayUse) {
+    EXPECT_GE(usableProcessors(), 1u);
+    EXPECT_LE(usableProcessors(), std::max(1u, std::thread::hardware_concurrency()));
+#if defined(__linux__)
+    cpu_set_t before, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    CPU_ZERO(&one);
+    for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const unsigned underOne = usableProcessors();
+    const unsigned threads = machineParallelism().threads;
+    sched_setaffinity(0, sizeof before, &before);
+    EXPECT_EQ(underOne, 1u);
+    EXPECT_EQ(threads, 1u);
+#endif
+}
 
 // Every chunk run once, over rounds that follow one another and rounds
 // asked for from several threads at once (the kept threads serve them
