@@ -165,7 +165,12 @@ int runViewer(const std::vector<std::string>& arguments, FileSystem& files, Cons
         std::string picture = drawFile(inputName, outputName, files, command.negatedY);
         if (!format) throw FatalError("cannot tell the kind of picture of '" + outputName + "': name it .svg, .png or .pdf (or .obj, .gltf, .glb or .dxf for the object itself)");
         if (*format != PictureFormat::svg && rasterizer == nullptr) {
+#if defined(FACETOR_SVG_ONLY)
+            throw FatalError("this faceview (the WebAssembly one of the npm package) draws SVG pictures only: name the "
+                             "picture .svg (PNG and PDF are drawn by the native faceview)");
+#else
             throw FatalError("PNG and PDF pictures are drawn by faceview-raster, which is not installed here");
+#endif
         }
         if (*format != PictureFormat::svg) {
             std::string reason;

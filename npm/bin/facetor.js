@@ -1,0 +1,4 @@
+#!/usr/bin/env node
+// facetor as WebAssembly, on the real file system: arguments, files, exit
+// status and standard error as the native program's.
+require("../lib/facetor.js");
