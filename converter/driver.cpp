@@ -193,7 +193,7 @@ public:
 
         // The default readings keep the 16.16 rule for the options as for
         // the file's numbers.
-        if (reader_ == Reader::drawing || (reader_ == Reader::plg && !settings.groupPairs)) keepFixedOptions(settings);
+        if (keepsFixedNumbers(settings)) keepFixedOptions(settings);
 
         // With -r the model is rounded as it is and reduced only where that
         // does not fit; the check compares whole readings.
@@ -228,9 +228,7 @@ public:
         };
         // Where the scale is known before the reading: no -f or -c, and
         // numbers of the 16.16 rule alone.
-        const bool fixedReading = settings.fixedScaleHolds && settings.fixedOffsetsHold &&
-                                  (reader_ == Reader::drawing || (reader_ == Reader::plg && !settings.groupPairs));
-        if (settings.fitSize == 0 && !settings.centre && !settings.reduce && fixedReading && !info_) {
+        if (settings.fitSize == 0 && !settings.centre && !settings.reduce && keepsFixedNumbers(settings) && !info_) {
             startListing();
             conversion.exact.onProgress = [&rounding] { rounding->advance(); };
         }
@@ -425,7 +423,7 @@ private:
         console_.print(describeInput(inputName_, kReaders[static_cast<int>(reader_)], drawing ? &read.input : nullptr,
                                      conversion.layers(), conversion.model, extentOf(conversion.exact),
                                      settings.fitSize != 0 ? settings.fitSize : 1000, conversion.exact.upAxis,
-                                     reader_ == Reader::drawing || (reader_ == Reader::plg && !settings.groupPairs)));
+                                     keepsFixedNumbers(settings)));
     }
 
     // -c: the middle of the model's box to the origin (before -x, -y and
@@ -463,6 +461,12 @@ private:
                      " beyond the object format's 16 bits (-32768 to 32767); -c centres the model first, or -x, -y "
                      "and -z move it\n";
         fail(messages::kFitOffCentre);
+    }
+
+    // The default readings (of a drawing, and of a PLG file without -g)
+    // keep the 16.16 rule for the file's numbers and for -s, -x, -y, -z.
+    bool keepsFixedNumbers(const Settings& settings) const {
+        return reader_ == Reader::drawing || (reader_ == Reader::plg && !settings.groupPairs);
     }
 
     // The 16.16 values of -s, -x, -y and -z are what they mean.

@@ -123,7 +123,7 @@ std::vector<std::string> optionWarnings(const std::vector<std::string>& argument
             // A scale the 16.16 rule wraps to 0 is taken whole where the
             // numbers are (-g, mesh files).
             const std::optional<double> written = decimalValue(value);
-            if (written && (*written >= 32768 || *written <= -32768)) {
+            if (written && !fitsFixed16(*written)) {
                 warnings.push_back("facetor: " + argument + " is 0 in the 16.16 numbers of the default reading, which then "
                                    "scales every point to the origin; -g and mesh files take it whole");
             } else {

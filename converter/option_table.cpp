@@ -37,7 +37,7 @@ void decimalOption(const CommandTail& tail, char letter, Fixed16& fixed, double&
     fixed = parseFixed16(ScanText(*value), 0);
     wide = decimalValue(*value).value_or(valueOfFixed(fixed));
     if (!std::isfinite(wide)) wide = valueOfFixed(fixed);
-    if (!(wide >= -32768.0 && wide < 32768.0)) holds = false;
+    if (!fitsFixed16(wide)) holds = false;
 }
 
 std::int32_t integerOption(const CommandTail& tail, char letter) {

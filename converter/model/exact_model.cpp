@@ -38,7 +38,7 @@ std::uint32_t ExactModel::addFixedPoint(Fixed16 a, Fixed16 b, Fixed16 c) {
 
 std::uint32_t ExactModel::addPoint(const ExactPoint& point) {
     if (points.size() >= kMostPoints) throw FatalError(messages::kTooManyPoints);
-    for (const double v : point.wide) fitsFixed_ = fitsFixed_ && v < kMostFixedMagnitude && v > -kMostFixedMagnitude;
+    for (const double v : point.wide) fitsFixed_ = fitsFixed_ && fitsFixed16(v);
     points.push_back(point);
     return static_cast<std::uint32_t>(points.size() - 1);
 }

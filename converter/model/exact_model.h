@@ -38,9 +38,6 @@ struct ExactPoint {
     std::array<Fixed16, 3> fixed{};
 };
 
-// The largest magnitude that the 16.16 rule reads without wrapping.
-inline constexpr double kMostFixedMagnitude = 32768.0;
-
 
 // How a surface's corners become a surface on the grid.
 enum class SurfaceRule : std::uint8_t {

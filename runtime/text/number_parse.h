@@ -18,6 +18,9 @@ using Fixed16 = std::int32_t;
 
 // The value of a Fixed16 number (every one is an exact double).
 inline constexpr double valueOfFixed(Fixed16 value) { return static_cast<double>(value) / 65536.0; }
+// Whether a number is one that Fixed16 holds: -32768 up to, not including,
+// 32768 (a larger whole part wraps).
+inline constexpr bool fitsFixed16(double value) { return value >= -32768.0 && value < 32768.0; }
 
 // Every byte from '0' up counts as a digit: 'A' to 'F' give 10 to 15, later
 // bytes more (setting bits of the group above). Stops at any byte below '0'.

@@ -176,6 +176,16 @@ TEST(DecimalValue, Table) {
     EXPECT_TRUE(std::signbit(*decimalValue("-0")));
 }
 
+// The numbers that Fixed16 holds whole: its least value, not its bound.
+TEST(DecimalValue, FitsFixed16AtItsBounds) {
+    EXPECT_TRUE(fitsFixed16(-32768.0));
+    EXPECT_TRUE(fitsFixed16(32767.99999));
+    EXPECT_FALSE(fitsFixed16(32768.0));
+    EXPECT_FALSE(fitsFixed16(-32768.00001));
+    EXPECT_FALSE(fitsFixed16(std::nan("")));
+    EXPECT_EQ(valueOfFixed(parseFixed16(ScanText(std::string_view("-32768")), 0)), -32768.0);
+}
+
 // The plain decimals it reads itself give strtod's bits.
 TEST(DecimalValue, AgreesWithStrtodOnRandomDecimals) {
     std::mt19937_64 random(2027);
