@@ -116,10 +116,6 @@ ModelStore buildModel(const std::vector<Point>& points, const std::vector<Ring>&
 constexpr std::size_t kSearchTriangles = std::size_t{8} * 1333;
 constexpr int kSearchSteps = 12;
 
-}  // namespace
-
-namespace {
-
 // The grid points of the vertices, each place once and the origin at 0 (a
 // point the object format does not list): gridOf gives a vertex's number.
 struct GridPlaces {
