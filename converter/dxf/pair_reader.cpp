@@ -181,146 +181,176 @@ public:
           mostPlacedPairs_(std::max(kLeastPlacedPairs, text_.size() / kBytesPerPair * kPlacedPerPairRead)) {}
 
     void read() {
-        std::vector<Later> meshesAndInserts;  // of the model space, for the second pass
-        std::vector<std::size_t> waiting;           // inserts met before their block's definition
-        enum class Section { none, entities, blocks, other } section = Section::none;
-        bool insideBlock = false;
-        Block* defining = nullptr;  // the block whose entities are being passed, if its first definition
-        const auto wanted = [](const Entity& entity) { return roleOf(entity.kind).walked; };
-        // A large text drawing: the entities this pass looks at are found
-        // first, a chunk of the text to a thread. Reading every pair keeps a
-        // processor busy: a quarter of a MiB is worth a thread. Below a MiB
-        // the index costs more than it saves where most entities are wanted
-        // (a drawing of faces alone): this thread walks its own chunk first.
-        std::optional<GroupZeroIndex> index;
-        std::vector<HeadChunk> headChunks;
+        indexLargeDrawing();
+        walkDrawing();
+        placeWaitingInserts();
+        readMeshesAndInserts();
+        warnOfSolids();
+    }
+
+private:
+    enum class Section { none, entities, blocks, other };
+
+    // A large text drawing: the entities the walk looks at are found first,
+    // a chunk of the text to a thread. Reading every pair keeps a processor
+    // busy: a quarter of a MiB is worth a thread. Below a MiB the index
+    // costs more than it saves where most entities are wanted (a drawing of
+    // faces alone): this thread walks its own chunk first.
+    void indexLargeDrawing() {
         const Parallelism parallelism = parallelismFor(text_.size(), std::size_t{256} << 10);
-        if (!isBinaryDrawing(text_) && text_.size() >= (std::size_t{1} << 20) &&
-            chunkCount(text_.size(), parallelism) >= 2) {
-            // The runs of VERTEX records too (a polyline that is not read
-            // is passed to the entity after its vertices in one step), and
-            // the POLYLINEs' heads, read where the index meets them, so that
-            // the walk reads none of their pairs.
-            const std::size_t chunks = GroupZeroIndex::chunksFor(text_, parallelism);
-            headChunks.resize(chunks);
-            index.emplace(
-                text_,
-                [&](const GroupZeroIndex::Candidate& candidate) {
-                    const EntityKind kind = entityKind(candidate.value);
-                    if (kind == EntityKind::polyline) readHead(candidate.start, chunks, headChunks[candidate.chunk]);
-                    return roleOf(kind).indexed;
-                },
-                parallelism, "VERTEX");
+        if (isBinaryDrawing(text_) || text_.size() < (std::size_t{1} << 20) ||
+            chunkCount(text_.size(), parallelism) < 2) {
+            return;
         }
-        PolylineHeads heads = index ? headsOf(headChunks, *index) : PolylineHeads();
-        headChunks.clear();
-        std::deque<PolylineHead> headsInWalk;  // read by the walk, where none were read before it
-        const auto outsideModelSpace = [&] {
-            return insideBlock || section == Section::blocks || section == Section::other;
-        };
-        // A POLYLINE with a head, met in the walk: kept for the second pass
-        // where it lies in the model space, its pairs not read.
-        const auto keepPolyline = [&](PolylineHead& head) {
-            if (!outsideModelSpace() && !head.paperSpace) head.kept = true;
-        };
-        // A POLYLINE at hand with a head is kept where the stream asks
-        // whether it is wanted: before the stream passes on to the ones
-        // after it (the heads are found in file order).
-        PolylineHead* headAtHand = nullptr;
-        bool endsPart = false;  // the entity at hand ends a section or a block
-        const auto walked = [&](const Entity& entity) {
-            headAtHand = entity.kind == EntityKind::polyline && !heads.empty() ? heads.find(entity.offset) : nullptr;
-            if (headAtHand != nullptr) keepPolyline(*headAtHand);
-            endsPart = entity.kind == EntityKind::endSection || entity.kind == EntityKind::endBlock;
-            return wanted(entity) && headAtHand == nullptr;
-        };
-        // The index's entries that have heads are taken as the stream
-        // passes to them, without looking at the text (a plan's tens of
-        // thousands of polylines); not past the end of a section or a
-        // block, which the walk has yet to see.
-        const auto taken = [&](std::size_t offset) {
-            PolylineHead* head = heads.empty() || endsPart ? nullptr : heads.find(offset);
-            if (head == nullptr) return false;
-            keepPolyline(*head);
-            if (insideBlock && defining != nullptr) defining->holdsMeshes = true;
-            return true;
-        };
+        // The runs of VERTEX records too (a polyline that is not read is
+        // passed to the entity after its vertices in one step), and the
+        // POLYLINEs' heads, read where the index meets them, so that the
+        // walk reads none of their pairs.
+        const std::size_t chunks = GroupZeroIndex::chunksFor(text_, parallelism);
+        std::vector<HeadChunk> headChunks(chunks);
+        index_.emplace(
+            text_,
+            [&](const GroupZeroIndex::Candidate& candidate) {
+                const EntityKind kind = entityKind(candidate.value);
+                if (kind == EntityKind::polyline) readHead(candidate.start, chunks, headChunks[candidate.chunk]);
+                return roleOf(kind).indexed;
+            },
+            parallelism, "VERTEX");
+        heads_ = headsOf(headChunks, *index_);
+    }
+
+    const GroupZeroIndex* index() const { return index_ ? &*index_ : nullptr; }
+
+    bool outsideModelSpace() const {
+        return insideBlock_ || section_ == Section::blocks || section_ == Section::other;
+    }
+
+    // A POLYLINE with a head, met in the walk: kept for the second pass
+    // where it lies in the model space, its pairs not read.
+    void keepPolyline(PolylineHead& head) const {
+        if (!outsideModelSpace() && !head.paperSpace) head.kept = true;
+    }
+
+    // Whether the walk reads the entity's pairs. A POLYLINE at hand with a
+    // head is kept where the stream asks this: before the stream passes on
+    // to the ones after it (the heads are found in file order).
+    bool walked(const Entity& entity) {
+        headAtHand_ =
+            entity.kind == EntityKind::polyline && !heads_.empty() ? heads_.find(entity.offset) : nullptr;
+        if (headAtHand_ != nullptr) keepPolyline(*headAtHand_);
+        endsPart_ = entity.kind == EntityKind::endSection || entity.kind == EntityKind::endBlock;
+        return roleOf(entity.kind).walked && headAtHand_ == nullptr;
+    }
+
+    // The index's entries that have heads are taken as the stream passes to
+    // them, without looking at the text (a plan's tens of thousands of
+    // polylines); not past the end of a section or a block, which the walk
+    // has yet to see.
+    bool taken(std::size_t offset) {
+        PolylineHead* head = heads_.empty() || endsPart_ ? nullptr : heads_.find(offset);
+        if (head == nullptr) return false;
+        keepPolyline(*head);
+        if (insideBlock_ && defining_ != nullptr) defining_->holdsMeshes = true;
+        return true;
+    }
+
+    // The walk of the whole drawing: its sections and blocks followed, the
+    // model space's 3DFACEs drawn, its meshes and inserts noted.
+    void walkDrawing() {
         Entity entity;
-        for (EntityStream stream(text_, 0, index ? &*index : nullptr); stream.next(entity, walked, taken);) {
-            if (entity.kind == EntityKind::section) {
-                const std::string_view value = nameOf(entity);
-                section = sameFolded(value, "ENTITIES") ? Section::entities
-                          : sameFolded(value, "BLOCKS") ? Section::blocks
-                                                      : Section::other;
-                continue;
-            }
-            if (entity.kind == EntityKind::endSection) {
-                section = Section::none;
-                insideBlock = false;
-                continue;
-            }
-            if (entity.kind == EntityKind::block) {
-                defining = defineBlock(entity, stream.nextStart());
-                insideBlock = true;
-                continue;
-            }
-            if (entity.kind == EntityKind::endBlock) {
-                insideBlock = false;
-                defining = nullptr;
-                continue;
-            }
-            if (insideBlock && defining != nullptr) noteBlockEntity(*defining, entity);
-            if (headAtHand != nullptr) continue;
-            if (outsideModelSpace() || inPaperSpace(entity)) {
-                continue;
-            }
-            if (entity.kind == EntityKind::face) {
-                drawFace(entity, nullptr, std::nullopt);
-            } else if (entity.kind == EntityKind::polyline || entity.kind == EntityKind::mesh) {
-                meshesAndInserts.emplace_back(entity.offset);
-                // A polyline that is no mesh only names its layer and ends
-                // where its vertices do: both known here, where the index
-                // finds that end (a large drawing's plans and contours
-                // hold tens of thousands of them).
-                Later& polyline = meshesAndInserts.back();
-                if (index && entity.kind == EntityKind::polyline && !isMeshPolyline(flagsOf(entity))) {
-                    PolylineHead& inWalk = headsInWalk.emplace_back();
-                    inWalk.layer = layerNameOf(entity, std::nullopt);
-                    inWalk.after = stream.startAfterRun();
-                    polyline.plain = &inWalk;
-                }
-            } else if (entity.kind == EntityKind::insert) {
-                meshesAndInserts.emplace_back(entity.offset);
-                // Placed at once where every block it reaches is defined by
-                // now; otherwise once the whole drawing has been walked.
-                if (const Block* block = findBlock(entity); block != nullptr && isPlaceable(*block)) {
-                    drawInsert(entity, Pass::faces, nullptr, std::nullopt, 0);
-                } else {
-                    waiting.push_back(entity.offset);
-                }
-            } else if (entity.kind == EntityKind::acis) {
-                ++acisEntities_;
-            }
+        const auto walkedHere = [this](const Entity& e) { return walked(e); };
+        const auto takenHere = [this](std::size_t offset) { return taken(offset); };
+        for (EntityStream stream(text_, 0, index()); stream.next(entity, walkedHere, takenHere);) {
+            if (followsStructure(entity, stream)) continue;
+            if (insideBlock_ && defining_ != nullptr) noteBlockEntity(*defining_, entity);
+            if (headAtHand_ != nullptr || outsideModelSpace() || inPaperSpace(entity)) continue;
+            walkModelSpaceEntity(entity, stream);
         }
-        for (const std::size_t start : waiting) {
+    }
+
+    // Sections and blocks: whether the entity is one of their bounds.
+    bool followsStructure(const Entity& entity, const EntityStream& stream) {
+        switch (entity.kind) {
+            case EntityKind::section: {
+                const std::string_view value = nameOf(entity);
+                section_ = sameFolded(value, "ENTITIES") ? Section::entities
+                           : sameFolded(value, "BLOCKS") ? Section::blocks
+                                                         : Section::other;
+                return true;
+            }
+            case EntityKind::endSection:
+                section_ = Section::none;
+                insideBlock_ = false;
+                return true;
+            case EntityKind::block:
+                defining_ = defineBlock(entity, stream.nextStart());
+                insideBlock_ = true;
+                return true;
+            case EntityKind::endBlock:
+                insideBlock_ = false;
+                defining_ = nullptr;
+                return true;
+            default: return false;
+        }
+    }
+
+    void walkModelSpaceEntity(const Entity& entity, const EntityStream& stream) {
+        if (entity.kind == EntityKind::face) {
+            drawFace(entity, nullptr, std::nullopt);
+        } else if (entity.kind == EntityKind::polyline || entity.kind == EntityKind::mesh) {
+            later_.emplace_back(entity.offset);
+            // A polyline that is no mesh only names its layer and ends where
+            // its vertices do: both known here, where the index finds that
+            // end (a large drawing's plans and contours hold tens of
+            // thousands of them).
+            Later& polyline = later_.back();
+            if (index_ && entity.kind == EntityKind::polyline && !isMeshPolyline(flagsOf(entity))) {
+                PolylineHead& inWalk = headsInWalk_.emplace_back();
+                inWalk.layer = layerNameOf(entity, std::nullopt);
+                inWalk.after = stream.startAfterRun();
+                polyline.plain = &inWalk;
+            }
+        } else if (entity.kind == EntityKind::insert) {
+            later_.emplace_back(entity.offset);
+            // Placed at once where every block it reaches is defined by now;
+            // otherwise once the whole drawing has been walked.
+            if (const Block* block = findBlock(entity); block != nullptr && isPlaceable(*block)) {
+                drawInsert(entity, Pass::faces, nullptr, std::nullopt, 0);
+            } else {
+                waiting_.push_back(entity.offset);
+            }
+        } else if (entity.kind == EntityKind::acis) {
+            ++acisEntities_;
+        }
+    }
+
+    // The inserts met before their block's definition, for their faces.
+    void placeWaitingInserts() {
+        Entity entity;
+        for (const std::size_t start : waiting_) {
             EntityStream stream(text_, start);
             stream.next(entity);
             drawInsert(entity, Pass::faces, nullptr, std::nullopt, 0);
         }
-        // The kept heads and the others in file order.
-        std::vector<char> entered(heads.size(), 0);  // a head whose layer name is entered
+    }
+
+    // The second pass: the kept heads and the model space's meshes and
+    // inserts, in file order.
+    void readMeshesAndInserts() {
+        std::vector<char> entered(heads_.size(), 0);  // a head whose layer name is entered
         std::size_t readUpTo = 0;  // a POLYLINE among another's vertices is not one
-        heads.rewind();
-        const PolylineHead* head = heads.nextKept();
+        heads_.rewind();
+        const PolylineHead* head = heads_.nextKept();
+        Entity entity;
         for (std::size_t other = 0;;) {
-            const Later* later = other < meshesAndInserts.size() ? &meshesAndInserts[other] : nullptr;
+            const Later* later = other < later_.size() ? &later_[other] : nullptr;
             std::size_t start = 0;
             const PolylineHead* plain = nullptr;
             const bool fromHeads = head != nullptr && (later == nullptr || head->offset < later->offset);
             if (fromHeads) {
                 start = head->offset;
                 if (!isMeshPolyline(head->flags)) plain = head;
-                head = heads.nextKept();
+                head = heads_.nextKept();
             } else if (later != nullptr) {
                 start = later->offset;
                 plain = later->plain;
@@ -332,34 +362,39 @@ public:
             if (plain != nullptr) {
                 // A name that a head of the same share with the same name
                 // entered is known.
-                if (!fromHeads) {
-                    model_.findOrAddLayerNamed(plain->layer);
-                } else if (!entered[plain->firstSame]) {
-                    model_.findOrAddLayerNamed(plain->layer);
-                    entered[plain->firstSame] = 1;
-                }
+                if (!fromHeads || !entered[plain->firstSame]) model_.findOrAddLayerNamed(plain->layer);
+                if (fromHeads) entered[plain->firstSame] = 1;
                 readUpTo = plain->after.value_or(text_.size());
                 continue;
             }
-            EntityStream stream(text_, start, index ? &*index : nullptr);
-            stream.next(entity);
-            if (entity.kind == EntityKind::polyline) {
-                readUpTo = drawPolyline(stream, entity, nullptr, std::nullopt) ? entity.offset : text_.size();
-            } else if (entity.kind == EntityKind::mesh) {
-                drawMesh(entity, nullptr, std::nullopt);
-            } else {
-                drawInsert(entity, Pass::meshes, nullptr, std::nullopt, 0);
-            }
-        }
-        if (acisEntities_ > 0) {
-            model_.warnings += ("facetor: " + withCommas(static_cast<std::size_t>(acisEntities_)) +
-                                     " solids, regions or surfaces (3DSOLID, BODY, REGION, SURFACE) were left out: "
-                                     "DXF keeps them without a mesh; the CAD program can turn them into meshes first "
-                                     "(polyface meshes or MESH entities)\n");
+            readUpTo = readLater(start, entity, readUpTo);
         }
     }
 
-private:
+    // A mesh, polyline or insert of the model space from where it starts;
+    // where the reading has got to after it.
+    std::size_t readLater(std::size_t start, Entity& entity, std::size_t readUpTo) {
+        EntityStream stream(text_, start, index());
+        stream.next(entity);
+        if (entity.kind == EntityKind::polyline) {
+            return drawPolyline(stream, entity, nullptr, std::nullopt) ? entity.offset : text_.size();
+        }
+        if (entity.kind == EntityKind::mesh) {
+            drawMesh(entity, nullptr, std::nullopt);
+        } else {
+            drawInsert(entity, Pass::meshes, nullptr, std::nullopt, 0);
+        }
+        return readUpTo;
+    }
+
+    void warnOfSolids() {
+        if (acisEntities_ == 0) return;
+        model_.warnings += ("facetor: " + withCommas(static_cast<std::size_t>(acisEntities_)) +
+                            " solids, regions or surfaces (3DSOLID, BODY, REGION, SURFACE) were left out: "
+                            "DXF keeps them without a mesh; the CAD program can turn them into meshes first "
+                            "(polyface meshes or MESH entities)\n");
+    }
+
     static bool inPaperSpace(const Entity& entity) {
         const DrawingPair* space = entity.find(67);
         return space != nullptr && space->whole() == 1;
@@ -759,6 +794,31 @@ private:
         std::size_t k = 0;
         while (k < pairs.size() && !(pairs[k].code == 100 && pairs[k].trimmed() == "AcDbSubDMesh")) ++k;
         if (k == pairs.size()) k = 0;
+        const std::vector<std::uint32_t> points = meshVertices(entity, k, placement);
+        const std::vector<std::int64_t> list = meshFaceList(entity, k);
+        std::vector<std::uint32_t> ring;
+        for (std::size_t at = 0; at < list.size();) {
+            const std::int64_t corners = list[at++];
+            if (corners < 1 || corners > static_cast<std::int64_t>(list.size() - at)) {
+                throw BadDrawing(where(entity) + ": a face of " + std::to_string(corners) + " corners in the face list");
+            }
+            ring.clear();
+            for (std::int64_t c = 0; c < corners; ++c, ++at) {
+                const std::int64_t index = list[at];
+                if (index < 0 || index >= static_cast<std::int64_t>(points.size())) {
+                    throw BadDrawing(where(entity) + ": a face names vertex " + std::to_string(index) + " of " +
+                                     std::to_string(points.size()) + " (numbered from 0)");
+                }
+                ring.push_back(points[static_cast<std::size_t>(index)]);
+            }
+            addMeshRing(ring, layer);
+        }
+    }
+
+    // A MESH's vertex list from pair `k` on: its count (92), then 10/20/30
+    // each, placed; `k` is left where the list ends.
+    std::vector<std::uint32_t> meshVertices(const Entity& entity, std::size_t& k, const Placement* placement) {
+        const std::vector<DrawingPair>& pairs = entity.pairs;
         while (k < pairs.size() && pairs[k].code != 92) ++k;
         const std::int64_t vertexCount = k < pairs.size() ? pairs[k].count() : 0;
         if (vertexCount < 0) throw BadDrawing(where(entity) + ": the vertex count is not a count");
@@ -778,6 +838,13 @@ private:
             throw BadDrawing(where(entity) + ": " + std::to_string(vertexCount) + " vertices announced, " +
                              std::to_string(points.size()) + " given");
         }
+        return points;
+    }
+
+    // A MESH's face list from pair `k` on: its size (93), then the 90
+    // entries.
+    std::vector<std::int64_t> meshFaceList(const Entity& entity, std::size_t k) const {
+        const std::vector<DrawingPair>& pairs = entity.pairs;
         while (k < pairs.size() && pairs[k].code != 93) ++k;
         const std::int64_t listSize = k < pairs.size() ? pairs[k].count() : 0;
         if (listSize < 0) throw BadDrawing(where(entity) + ": the face list size is not a count");
@@ -789,23 +856,7 @@ private:
             throw BadDrawing(where(entity) + ": a face list of " + std::to_string(listSize) + " entries holds " +
                              std::to_string(list.size()));
         }
-        std::vector<std::uint32_t> ring;
-        for (std::size_t at = 0; at < list.size();) {
-            const std::int64_t corners = list[at++];
-            if (corners < 1 || corners > static_cast<std::int64_t>(list.size() - at)) {
-                throw BadDrawing(where(entity) + ": a face of " + std::to_string(corners) + " corners in the face list");
-            }
-            ring.clear();
-            for (std::int64_t c = 0; c < corners; ++c, ++at) {
-                const std::int64_t index = list[at];
-                if (index < 0 || index >= static_cast<std::int64_t>(points.size())) {
-                    throw BadDrawing(where(entity) + ": a face names vertex " + std::to_string(index) + " of " +
-                                     std::to_string(points.size()) + " (numbered from 0)");
-                }
-                ring.push_back(points[static_cast<std::size_t>(index)]);
-            }
-            addMeshRing(ring, layer);
-        }
+        return list;
     }
 
     // An INSERT: its block once, or for an array insert once for every
@@ -898,6 +949,19 @@ private:
                              "bytes of a long value)");
         }
     }
+
+    // The walk's state: where it is, the index of a large drawing and the
+    // POLYLINE heads read with it, what the second pass reads.
+    Section section_ = Section::none;
+    bool insideBlock_ = false;
+    Block* defining_ = nullptr;  // the block whose entities are being passed, if its first definition
+    std::optional<GroupZeroIndex> index_;
+    PolylineHeads heads_;
+    std::deque<PolylineHead> headsInWalk_;  // read by the walk, where none were read before it
+    PolylineHead* headAtHand_ = nullptr;
+    bool endsPart_ = false;                 // the entity at hand ends a section or a block
+    std::vector<Later> later_;              // the model space's meshes and inserts, for the second pass
+    std::vector<std::size_t> waiting_;      // inserts met before their block's definition
 
     const Entity* placing_ = nullptr;  // the INSERT whose block is being placed, innermost
     Reading& reading_;
