@@ -10,7 +10,7 @@
 #include "converter/model/conversion.h"
 #include "converter/dxf/dxf_scan.h"
 #include "converter/dxf/face_reader.h"
-#include "converter/grid/grid_model.h"
+#include "converter/grid/read_onto_grid.h"
 #include "converter/dxf/polyface_reader.h"
 #include "converter/writer/object_writer.h"
 #include "stripper/face_stripper.h"
@@ -56,10 +56,7 @@ void BM_Read3DFaces(benchmark::State& state) {
     for (auto _ : state) {
         Console console;
         Conversion conversion(console, ScanText(text), ScanText());
-        Reading reading = conversion.reading();
-        read3DFaces(reading);
-        std::string warnings;
-        roundModel(conversion.exact, conversion.settings, conversion.model, [](std::string_view) {}, warnings);
+        readOntoGrid(conversion, {.read = [](Reading& reading) { read3DFaces(reading); }});
         benchmark::DoNotOptimize(conversion.model.surfaceCount);
     }
 }
@@ -82,10 +79,7 @@ void BM_ReadPolyfaceMesh(benchmark::State& state) {
     for (auto _ : state) {
         Console console;
         Conversion conversion(console, ScanText(text), ScanText());
-        Reading reading = conversion.reading();
-        readPolyfaceMeshes(reading);
-        std::string warnings;
-        roundModel(conversion.exact, conversion.settings, conversion.model, [](std::string_view) {}, warnings);
+        readOntoGrid(conversion, {.read = [](Reading& reading) { readPolyfaceMeshes(reading); }});
         benchmark::DoNotOptimize(conversion.model.surfaceCount);
     }
 }
@@ -104,10 +98,7 @@ void BM_CleanUpAndWrite(benchmark::State& state) {
     for (auto _ : state) {
         Console console;
         Conversion conversion(console, ScanText(text), ScanText());
-        Reading reading = conversion.reading();
-        read3DFaces(reading);
-        std::string warnings;
-        roundModel(conversion.exact, conversion.settings, conversion.model, [](std::string_view) {}, warnings);
+        readOntoGrid(conversion, {.read = [](Reading& reading) { read3DFaces(reading); }});
         renumberSurfaces(conversion.model);
         removeUnusedPoints(conversion.model);
         clearPlaneConstants(conversion.model, false);

@@ -11,6 +11,7 @@
 
 #include "converter/cleanup/cleanup.h"
 #include "converter/grid/grid_model.h"
+#include "converter/grid/read_onto_grid.h"
 #include "converter/grid/reducible_model.h"
 #include "converter/model/conversion.h"
 #include "converter/model/messages.h"
@@ -143,149 +144,38 @@ public:
         : tail_(CommandTail::fromArguments(arguments)), files_(files), console_(console), libraries_(libraries),
           info_(info) {}
 
+    // The stages of a run, in order.
     void run() {
-        const auto inputName = tail_.getArgument(0);
-        if (!inputName) fail(messages::kMissingFilename);
-        input_ = loadOrFail(files_, *inputName, messages::kErrorOpeningFile, "open", warnings_);
-        const LoadedFile& input = input_;
-
-        // An empty materials file counts as none.
-        const auto materialsName = tail_.getOptionValue('m');
-        if (materialsName) {
-            materials_ = loadOrFail(files_, *materialsName, messages::kErrorLoadingMaterials, "read the materials list", warnings_);
-        }
-        const LoadedFile& materials = materials_;
-
-        const auto outputName = info_ ? std::optional<std::string>("") : tail_.getArgument(1);
-        if (!outputName) fail(messages::kMissingFilename);
-        if (!info_) {
-            refuseToReplace(*outputName, *inputName, "input");
-            if (materialsName) refuseToReplace(*outputName, *materialsName, "materials list");
-            output_ = files_.createOutput(*outputName);
-            if (!output_) failOnFile(warnings_, messages::kErrorCreatingFile, "create", *outputName, errno);
-        }
-
-        Settings settings = readSettings(tail_);
-        if (settings.fitSize < 0) {
-            warnings_ += "facetor: -f" + tail_.getOptionValue('f').value_or("") +
-                         " is out of range: -f sizes the model's largest extent from 1 to 32767 output units\n";
-            fail(messages::kFitOutOfRange);
-        }
-        if (settings.fitSize != 0 && tail_.getOptionValue('s')) fail(messages::kScaleTwice);
-        const bool plg = isPlgInput(*inputName);
-        const bool mesh = !plg && libraries_.meshes != nullptr && libraries_.meshes->readsName(*inputName);
-        inputName_ = *inputName;
-        reader_ = plg ? Reader::plg : mesh ? Reader::mesh : settings.groupPairs ? Reader::pairs : Reader::drawing;
-        // With -g a PLG file loses its comments first (blanked, so that
-        // every other byte keeps its place).
-        const std::string uncommented = (plg && settings.groupPairs) ? withoutPlgComments(input.text()) : std::string();
-        const ScanText inputText = (plg && settings.groupPairs) ? ScanText(uncommented) : input.text();
-        if (reader_ == Reader::drawing && inputText.size() > kMostCheckedDrawing && looksLikeNewerDrawing(inputText)) {
-            warnings_ += "Warning: this drawing comes from a newer CAD program; if layers or corners look wrong, "
-                         "convert it with -g.\n";
-        }
-
-        if (settings.reduce && libraries_.reducer == nullptr) {
-            warnings_ += "facetor: -r needs meshoptimizer, which this facetor is built without; the model is read as it "
-                         "is\n";
-            settings.reduce = false;
-        }
-
-        // The default readings keep the 16.16 rule for the options as for
-        // the file's numbers.
-        if (keepsFixedNumbers(settings)) keepFixedOptions(settings);
-
+        openFiles();
+        Settings settings = checkedSettings();
+        chooseReader(settings);
         // With -r the model is rounded as it is and reduced only where that
         // does not fit; the check compares whole readings.
         const Capacity capacity = settings.reduce ? kReducible : kObjectFormat;
-        const Capacity roundedCapacity = settings.reduce ? fittingCapacity(settings.reduceTo) : kObjectFormat;
         // The check's reading starts first, so that it is done when the run
         // asks for it.
         std::optional<MisreadingCheck> check;
-        if (!info_ && reader_ == Reader::drawing && inputText.size() <= kMostCheckedDrawing && !isBinaryDrawing(inputText)) {
-            check.emplace(inputText, materials.text(), settings, capacity);
+        if (!info_ && reader_ == Reader::drawing && inputText_.size() <= kMostCheckedDrawing &&
+            !isBinaryDrawing(inputText_)) {
+            check.emplace(inputText_, materials_.text(), settings, capacity);
         }
-        // The input is read once, into the exact model; what the reader
-        // could not read is reported once what it read before is rounded.
-        // Where the scale is known before the reading (no -f), the model is
-        // rounded while it is read, so that one that does not fit ends as
-        // soon as the store is full.
-        Conversion conversion(console_, inputText, materials.text(), info_ ? kReducible : roundedCapacity);
+        Conversion conversion(console_, inputText_, materials_.text(),
+                              info_ ? kReducible : settings.reduce ? fittingCapacity(settings.reduceTo) : kObjectFormat);
         conversion.settings = settings;
-        std::string gridWarnings;
-        std::optional<GridRounding> rounding;
-        // The banner and the heading, then the layers as the rounding meets them.
-        std::uint32_t listed = 0;  // layer names
-        const auto startListing = [&] {
-            console_.print(kBanner);
-            console_.print(kLayerHeading);
-            rounding.emplace(conversion.exact, conversion.settings, conversion.model,
-                             [list = listLayer(console_), &listed](std::string_view name) {
-                                 ++listed;
-                                 list(name);
-                             },
-                             gridWarnings);
-        };
-        // Where the scale is known before the reading: no -f or -c, and
-        // numbers of the 16.16 rule alone.
-        if (settings.fitSize == 0 && !settings.centre && !settings.reduce && keepsFixedNumbers(settings) && !info_) {
-            startListing();
-            conversion.exact.onProgress = [&rounding] { rounding->advance(); };
-        }
-        const std::optional<std::string> readerError = runUntilFatal([&] { readModel(conversion); });
-        conversion.exact.onProgress = nullptr;
-        if (settings.centre || settings.fitSize != 0) placeAndSize(extentOf(conversion.exact), conversion.exact, conversion.settings);
         if (info_) {
-            describe(conversion, readerError);
+            describe(conversion);
             return;
         }
-
-        if (!rounding) startListing();
-        // With -r a model that fits is kept as it is; one that does not is
-        // reduced from the exact model, its other layers listed first.
-        bool reduced = false;
-        std::string roundWarnings;
-        try {
-            roundOntoGrid(conversion, *rounding, gridWarnings, readerError, roundWarnings);
-            warnings_ += roundWarnings;
-        } catch (const FatalError& error) {
-            const std::string_view message = error.what();
-            const bool reducible = conversion.settings.reduce && !readerError &&
-                                   (message == messages::kTooManyPoints || message == messages::kTooManySurfaces);
-            if (!reducible) {
-                warnings_ += roundWarnings;
-                if (check) warnings_ += check->warning();
-                throw;
-            }
-            warnings_ += conversion.exact.warnings;
-            const LayerTable& layers = conversion.layers();
-            for (; listed < layers.size(); ++listed) listLayer(console_)(layers.layerName(listed));
-            reduceModel(conversion, check.has_value());
-            reduced = true;
-        }
+        const bool reduced = readOrReduce(conversion, check);
         refuseOffCentreFit(conversion.settings);
         if (check && reduced) check->noteDefaultExactReading(conversion);
         if (check && !reduced) check->noteDefaultReading(conversion);
         report(console_, conversion.model);
-
-        ModelStore& model = conversion.model;
-        renumberSurfaces(model);
-        removeUnusedPoints(model);
-        clearPlaneConstants(model, conversion.settings.keepPlaneConstants);
-        if (sortSurfaces(model, conversion.settings.sortBySurfaceNormal)) console_.print("Sorting...\r\n");
-
-        console_.print("Writing...\r\n");
-        RandomDigits random;
-        const WriteResult written = writeObjectFile(model, conversion.layers(), conversion.materials,
-                                                    conversion.settings.outputNormals, objectName(*outputName), random);
-        if (const auto changed = changedInput()) throw FatalError(*changed);
-        if (!output_->write(written.file) || !output_->commit()) {
-            failOnFile(warnings_, messages::kErrorWritingFile, "write", *outputName, errno);
-        }
-        output_.reset();
+        finishModel(conversion.model, conversion.settings);
+        write(conversion);
         if (check) warnings_ += check->warning();
         console_.print("Done.\r\n");
-        warnWrapped(warnings_, wrappedCoordinates_ + written.wrappedCoordinates);
+        warnWrapped(warnings_, wrappedCoordinates_);
     }
 
     // Warnings for standard error, given after the run however it ended.
@@ -325,6 +215,138 @@ public:
     }
 
 private:
+    // The input, the materials list and the output, each where the command
+    // names it; the output is made only where the run will write it.
+    void openFiles() {
+        const auto inputName = tail_.getArgument(0);
+        if (!inputName) fail(messages::kMissingFilename);
+        inputName_ = *inputName;
+        input_ = loadOrFail(files_, inputName_, messages::kErrorOpeningFile, "open", warnings_);
+        // An empty materials file counts as none.
+        const auto materialsName = tail_.getOptionValue('m');
+        if (materialsName) {
+            materials_ = loadOrFail(files_, *materialsName, messages::kErrorLoadingMaterials, "read the materials list", warnings_);
+        }
+        const auto outputName = info_ ? std::optional<std::string>("") : tail_.getArgument(1);
+        if (!outputName) fail(messages::kMissingFilename);
+        outputName_ = *outputName;
+        if (info_) return;
+        refuseToReplace(outputName_, inputName_, "input");
+        if (materialsName) refuseToReplace(outputName_, *materialsName, "materials list");
+        output_ = files_.createOutput(outputName_);
+        if (!output_) failOnFile(warnings_, messages::kErrorCreatingFile, "create", outputName_, errno);
+    }
+
+    // The options, with what they refuse and what this facetor cannot do.
+    Settings checkedSettings() {
+        Settings settings = readSettings(tail_);
+        if (settings.fitSize < 0) {
+            warnings_ += "facetor: -f" + tail_.getOptionValue('f').value_or("") +
+                         " is out of range: -f sizes the model's largest extent from 1 to 32767 output units\n";
+            fail(messages::kFitOutOfRange);
+        }
+        if (settings.fitSize != 0 && tail_.getOptionValue('s')) fail(messages::kScaleTwice);
+        if (settings.reduce && libraries_.reducer == nullptr) {
+            warnings_ += "facetor: -r needs meshoptimizer, which this facetor is built without; the model is read as it "
+                         "is\n";
+            settings.reduce = false;
+        }
+        return settings;
+    }
+
+    // The reader that the input's name and -g choose, and the text it reads.
+    void chooseReader(Settings& settings) {
+        const bool plg = isPlgInput(inputName_);
+        const bool mesh = !plg && libraries_.meshes != nullptr && libraries_.meshes->readsName(inputName_);
+        reader_ = plg ? Reader::plg : mesh ? Reader::mesh : settings.groupPairs ? Reader::pairs : Reader::drawing;
+        // With -g a PLG file loses its comments first (blanked, so that
+        // every other byte keeps its place).
+        if (plg && settings.groupPairs) uncommented_ = withoutPlgComments(input_.text());
+        inputText_ = (plg && settings.groupPairs) ? ScanText(uncommented_) : input_.text();
+        if (reader_ == Reader::drawing && inputText_.size() > kMostCheckedDrawing && looksLikeNewerDrawing(inputText_)) {
+            warnings_ += "Warning: this drawing comes from a newer CAD program; if layers or corners look wrong, "
+                         "convert it with -g.\n";
+        }
+        // The default readings keep the 16.16 rule for the options as for
+        // the file's numbers.
+        if (keepsFixedNumbers(settings)) keepFixedOptions(settings);
+    }
+
+    // The reading onto the grid as a run takes it: where the scale is known
+    // before the reading (no -f, -c or -r, numbers of the 16.16 rule alone)
+    // rounded while it is read; its layers listed under the heading.
+    GridSteps gridSteps(const Settings& settings, std::function<void(std::string_view)> onLayer) {
+        GridSteps steps;
+        steps.read = [this](Reading& reading) { readModel(reading); };
+        steps.roundWhileReading =
+            settings.fitSize == 0 && !settings.centre && !settings.reduce && keepsFixedNumbers(settings) && !info_;
+        steps.place = [this](const ExactModel& exact, Settings& placed) { placeAndSize(extentOf(exact), exact, placed); };
+        steps.onLayer = std::move(onLayer);
+        return steps;
+    }
+
+    // The model onto the grid; with -r, one that does not fit is reduced
+    // from the exact model, its other layers listed first. Whether it was.
+    bool readOrReduce(Conversion& conversion, std::optional<MisreadingCheck>& check) {
+        std::uint32_t listed = 0;  // layer names
+        GridSteps steps = gridSteps(conversion.settings, [this, &listed](std::string_view name) {
+            ++listed;
+            listLayer(console_, name);
+        });
+        steps.beforeRounding = [this] {
+            console_.print(kBanner);
+            console_.print(kLayerHeading);
+        };
+        const GridOutcome grid = readOntoGrid(conversion, steps);
+        wrappedCoordinates_ = grid.wrappedCoordinates;
+        if (!grid.error) {
+            warnings_ += grid.warnings;
+            if (const char* empty = emptyModelMessage(conversion)) {
+                if (check) warnings_ += check->warning();
+                fail(empty);
+            }
+            return false;
+        }
+        const std::string_view message = *grid.error;
+        const bool reducible = conversion.settings.reduce && !grid.readerFailed &&
+                               (message == messages::kTooManyPoints || message == messages::kTooManySurfaces);
+        if (!reducible) {
+            warnings_ += grid.warnings;
+            hintAtPlgComments(conversion, grid);
+            if (check) warnings_ += check->warning();
+            throw FatalError(*grid.error);
+        }
+        // What the grid said was of the model that the reduction replaces.
+        warnings_ += conversion.exact.warnings;
+        const LayerTable& layers = conversion.layers();
+        for (; listed < layers.size(); ++listed) listLayer(console_, layers.layerName(listed));
+        reduceModel(conversion, check.has_value());
+        return true;
+    }
+
+    // The passes after the grid, in order.
+    void finishModel(ModelStore& model, const Settings& settings) {
+        renumberSurfaces(model);
+        removeUnusedPoints(model);
+        clearPlaneConstants(model, settings.keepPlaneConstants);
+        if (sortSurfaces(model, settings.sortBySurfaceNormal)) console_.print("Sorting...\r\n");
+    }
+
+    // The object file, written only where the inputs stayed as they were
+    // read; the output replaces its old file in one step.
+    void write(const Conversion& conversion) {
+        console_.print("Writing...\r\n");
+        RandomDigits random;
+        const WriteResult written = writeObjectFile(conversion.model, conversion.layers(), conversion.materials,
+                                                    conversion.settings.outputNormals, objectName(outputName_), random);
+        if (const auto changed = changedInput()) throw FatalError(*changed);
+        if (!output_->write(written.file) || !output_->commit()) {
+            failOnFile(warnings_, messages::kErrorWritingFile, "write", outputName_, errno);
+        }
+        output_.reset();
+        wrappedCoordinates_ += written.wrappedCoordinates;
+    }
+
     // An output name that is one of the files read (by any name or link)
     // would leave the user without it: the run ends before it is created.
     void refuseToReplace(const std::string& outputName, const std::string& readName, const char* what) {
@@ -334,20 +356,19 @@ private:
         fail(messages::kErrorCreatingFile);
     }
 
-    // The reader the input's name chose, into the conversion's exact model.
-    void readModel(Conversion& conversion) const {
-        Reading reading = conversion.reading();
+    // The reader the input's name chose, into the reading's exact model.
+    void readModel(Reading& reading) const {
         switch (reader_) {
             case Reader::plg: readPlgFile(reading); return;
             case Reader::mesh: libraries_.meshes->read(reading, inputName_, files_); return;
             case Reader::pairs: readDrawingAsPairs(reading); return;
             case Reader::drawing: {
-                if (isBinaryDrawing(conversion.input)) {
-                    conversion.exact.warnings += "facetor: '" + inputName_ +
-                                                 "' is a binary DXF drawing, which only -g reads; convert it with -g\n";
+                if (isBinaryDrawing(reading.input)) {
+                    reading.model.warnings += "facetor: '" + inputName_ +
+                                              "' is a binary DXF drawing, which only -g reads; convert it with -g\n";
                     return;
                 }
-                const std::unique_ptr<WordIndex> keywords = indexEntityKeywords(conversion.input);
+                const std::unique_ptr<WordIndex> keywords = indexEntityKeywords(reading.input);
                 read3DFaces(reading, keywords.get());
                 readPolyfaceMeshes(reading, keywords.get());
                 return;
@@ -355,72 +376,52 @@ private:
         }
     }
 
-    // The exact model onto the grid, its layers listed under the heading as
-    // the reader met them; then the reader's own error, if it stopped, and
-    // the message for a model left without surfaces.
     // Each layer name on a line of its own under the heading.
-    static std::function<void(std::string_view)> listLayer(Console& console) {
-        return [&console](std::string_view name) {
-            console.print(shownOnConsole(name));
-            console.print("\r\n");
-        };
+    static void listLayer(Console& console, std::string_view name) {
+        console.print(shownOnConsole(name));
+        console.print("\r\n");
     }
 
-    // `rounding` has rounded what was read while it was read, if anything;
-    // where it failed then, the reader's error is the grid's.
-    void roundOntoGrid(Conversion& conversion, GridRounding& rounding, const std::string& gridWarnings,
-                       const std::optional<std::string>& readerError, std::string& warnings, bool mayBeEmpty = false) {
-        std::optional<std::string> gridError;
-        if (rounding.failed()) {
-            gridError = readerError;
-        } else {
-            gridError = runUntilFatal([&] { wrappedCoordinates_ = rounding.finish().wrappedCoordinates; });
+    // A PLG file that the default reading could not read may hold what
+    // only -g reads.
+    void hintAtPlgComments(const Conversion& conversion, const GridOutcome& grid) {
+        if (reader_ == Reader::plg && grid.readerFailed && *grid.error == messages::kBadPlgFile &&
+            !conversion.settings.groupPairs && hasPlgComments(conversion.input)) {
+            warnings_ += "facetor: '" + inputName_ + "' has comments ('#' or ';'), which only -g reads; convert it with -g\n";
         }
-        warnings += conversion.exact.warnings;
-        warnings += gridWarnings;
-        if (gridError) throw FatalError(*gridError);
-        if (readerError) {
-            if (reader_ == Reader::plg && *readerError == messages::kBadPlgFile && !conversion.settings.groupPairs &&
-                hasPlgComments(conversion.input)) {
-                warnings += "facetor: '" + inputName_ + "' has comments ('#' or ';'), which only -g reads; convert it with -g\n";
-            }
-            throw FatalError(*readerError);
-        }
-        if (conversion.model.surfaceCount != 0 || mayBeEmpty) return;
+    }
+
+    // The message for a model left without surfaces, with why on standard
+    // error; none for a model that has some.
+    const char* emptyModelMessage(const Conversion& conversion) {
+        if (conversion.model.surfaceCount != 0) return nullptr;
         switch (reader_) {
-            case Reader::plg: fail(messages::kNothingInPlg);
+            case Reader::plg: return messages::kNothingInPlg;
             case Reader::mesh:
-                warnings += ("facetor: no surface is left of '" + inputName_ + "'" +
-                             (conversion.settings.selectiveLayers ? " (-l keeps the listed layers only)\n" : "\n"));
-                fail(messages::kBadMeshFile);
+                warnings_ += ("facetor: no surface is left of '" + inputName_ + "'" +
+                              (conversion.settings.selectiveLayers ? " (-l keeps the listed layers only)\n" : "\n"));
+                return messages::kBadMeshFile;
             case Reader::pairs:
-            case Reader::drawing:
-                warnings += foreignExtensionNote(inputName_, libraries_.meshes);
-                fail(messages::kNoFacesInDxf);
+            case Reader::drawing: warnings_ += foreignExtensionNote(inputName_, libraries_.meshes); return messages::kNoFacesInDxf;
         }
+        return nullptr;
     }
 
     // --info: the model read, rounded at the scale given (its listing kept
     // apart) and described, also where nothing of it is left at that
     // scale; nothing is written.
-    void describe(Conversion& read, const std::optional<std::string>& readerError) {
-        Console apart;
-        Conversion conversion(apart, read.input, ScanText(), kReducible);
-        conversion.settings = read.settings;
-        conversion.exact = std::move(read.exact);
-        std::string why, gridWarnings;
-        GridRounding rounding(conversion.exact, conversion.settings, conversion.model, listLayer(apart), gridWarnings);
-        const std::optional<std::string> failed =
-            runUntilFatal([&] { roundOntoGrid(conversion, rounding, gridWarnings, readerError, why, true); });
-        if (failed) {
-            warnings_ += why;  // why the file could not be read
-            throw FatalError(*failed);
+    void describe(Conversion& conversion) {
+        const GridOutcome grid = readOntoGrid(conversion, gridSteps(conversion.settings, nullptr));
+        if (grid.error) {
+            warnings_ += grid.warnings;  // why the file could not be read
+            hintAtPlgComments(conversion, grid);
+            throw FatalError(*grid.error);
         }
         static const char* const kReaders[] = {"PLG polygon file", "mesh file", "DXF drawing, read pair by pair (-g)",
                                                "DXF drawing, the default reading"};
         const bool drawing = reader_ == Reader::pairs || reader_ == Reader::drawing;
-        const Settings& settings = read.settings;
-        console_.print(describeInput(inputName_, kReaders[static_cast<int>(reader_)], drawing ? &read.input : nullptr,
+        const Settings& settings = conversion.settings;
+        console_.print(describeInput(inputName_, kReaders[static_cast<int>(reader_)], drawing ? &conversion.input : nullptr,
                                      conversion.layers(), conversion.model, extentOf(conversion.exact),
                                      settings.fitSize != 0 ? settings.fitSize : 1000, conversion.exact.upAxis,
                                      keepsFixedNumbers(settings)));
@@ -531,8 +532,10 @@ private:
     Console& console_;
     const Libraries& libraries_;
     bool info_;
-    std::string inputName_;
+    std::string inputName_, outputName_;
     Reader reader_ = Reader::drawing;
+    std::string uncommented_;  // a PLG file read with -g, its comments blanked
+    ScanText inputText_;       // what the reader reads
     std::uint32_t wrappedCoordinates_ = 0;  // in the rounding onto the grid
     LoadedFile input_, materials_;
     std::unique_ptr<OutputFile> output_;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "converter/dxf/pair_reader.h"
-#include "converter/grid/grid_model.h"
+#include "converter/grid/read_onto_grid.h"
 #include "runtime/fatal_error.h"
 #include "runtime/system/thread_placement.h"
 
@@ -91,7 +91,7 @@ struct MisreadingCheck::State {
     std::optional<ExactModel> pairsRead;  // none where the reading pair by pair failed
     std::optional<Snapshot> pairs;
     std::optional<Snapshot> read;  // none where the default reading failed
-    const ExactModel* readExact = nullptr;  // the default reading's, kept by the run
+    ExactModel* readExact = nullptr;  // the default reading's, kept by the run
     // The run's final settings, for the rounding (the thread reads with
     // `settings`, which stay as they were while it may still be reading).
     std::optional<Settings> roundSettings;
@@ -115,29 +115,32 @@ struct MisreadingCheck::State {
     // is: with the run's final settings (-f may have changed the scale).
     void roundPairs() {
         if (!pairsRead) return;
-        try {
-            ModelStore model(capacity);
-            std::string ignored;
-            const Settings& final = roundSettings ? *roundSettings : settings;
-            if (!runUntilFatal([&] { roundModel(*pairsRead, final, model, [](std::string_view) {}, ignored); })) {
-                pairs.emplace(model, pairsRead->layers());
-            }
-        } catch (...) {
-            pairs.reset();
-        }
+        pairs = onGrid(*pairsRead, roundSettings ? *roundSettings : settings);
     }
     // The default reading on the grid, where the run kept only its
     // reduction.
     bool roundDefault = false;
-    void roundDefaultReading() {
+    void roundDefaultReading() { read = onGrid(*readExact, *roundSettings); }
+
+    // A model read before, on the grid as a run's reading would put it;
+    // none where it does not fit.
+    std::optional<Snapshot> onGrid(ExactModel& exact, const Settings& gridSettings) const {
         try {
-            ModelStore model(capacity);
-            std::string ignored;
-            if (!runUntilFatal([&] { roundModel(*readExact, *roundSettings, model, [](std::string_view) {}, ignored); })) {
-                read.emplace(model, readExact->layers());
-            }
-        } catch (...) {
-            read.reset();
+            Console apart;
+            Conversion conversion(apart, input, materials, capacity);
+            conversion.settings = gridSettings;
+            GridSteps steps;
+            // Handed over for the rounding, and given back however it ends.
+            steps.read = [&exact](Reading& reading) { reading.model = std::move(exact); };
+            struct GiveBack {
+                ExactModel &from, &to;
+                ~GiveBack() { to = std::move(from); }
+            } giveBack{conversion.exact, exact};
+            const GridOutcome grid = readOntoGrid(conversion, steps);
+            if (grid.error) return std::nullopt;
+            return Snapshot(conversion.model, conversion.layers());
+        } catch (...) {  // whatever ends the check ends only the check
+            return std::nullopt;
         }
     }
     void finish() {
@@ -168,13 +171,13 @@ MisreadingCheck::~MisreadingCheck() {
     if (state_->worker.joinable()) state_->worker.join();
 }
 
-void MisreadingCheck::noteDefaultReading(const Conversion& read) {
+void MisreadingCheck::noteDefaultReading(Conversion& read) {
     state_->read.emplace(read.model, read.layers());
     state_->roundSettings = read.settings;
     state_->readExact = &read.exact;
 }
 
-void MisreadingCheck::noteDefaultExactReading(const Conversion& read) {
+void MisreadingCheck::noteDefaultExactReading(Conversion& read) {
     state_->roundSettings = read.settings;
     state_->readExact = &read.exact;
     state_->roundDefault = true;

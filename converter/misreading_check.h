@@ -29,11 +29,12 @@ public:
     MisreadingCheck& operator=(const MisreadingCheck&) = delete;
 
     // Keeps what the default reading made, to compare with at the end (the
-    // passes after the reading change the model).
-    void noteDefaultReading(const Conversion& read);
+    // passes after the reading change the model; the check may round the
+    // exact model again, and gives it back as it was).
+    void noteDefaultReading(Conversion& read);
     // The same where the model on the grid is not the reading's whole (-r
     // reduced it): the check rounds the reading itself, if it needs it.
-    void noteDefaultExactReading(const Conversion& read);
+    void noteDefaultExactReading(Conversion& read);
     // The warning for standard error, once the reading pair by pair is done:
     // it gives another model than the default reading did, or a model where
     // the default reading failed (nothing noted). Where it finds no surface

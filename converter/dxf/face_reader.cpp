@@ -49,7 +49,7 @@ void read3DFaces(Reading& reading, const WordIndex* keywords) {
             const Fixed16 z = readCoordinate(scan, kCornerCodes[k][2]);
             corners[k] = model.addFixedPoint(x, y, z);
         }
-        model.addSurface(SurfaceRule::face, layer, corners, true);
+        reading.addSurface(SurfaceRule::face, layer, corners, true);
     }
 }
 

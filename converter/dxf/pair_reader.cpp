@@ -558,13 +558,13 @@ private:
         }
         std::array<std::uint32_t, 4> corners{};
         for (std::size_t k = 0; k < 4; ++k) corners[k] = pointOf(groups[k], placement);
-        model_.addSurface(SurfaceRule::face, layer, corners, true);
+        reading_.addSurface(SurfaceRule::face, layer, corners, true);
     }
 
     // A ring of a mesh: on the grid, without repeats of a corner next to
     // itself, kept where at least three corners remain.
     void addMeshRing(const std::vector<std::uint32_t>& ring, std::uint32_t layer) {
-        model_.addSurface(SurfaceRule::meshRing, layer, ring, true);
+        reading_.addSurface(SurfaceRule::meshRing, layer, ring, true);
     }
 
     // Whether a POLYLINE's flags make it a polyface or polygon mesh; every
@@ -779,7 +779,7 @@ private:
             }
             polygon.push_back(vertexList[numbers[k]]);
         }
-        model_.addSurface(SurfaceRule::ring, layer, polygon, withPlane);
+        reading_.addSurface(SurfaceRule::ring, layer, polygon, withPlane);
     }
 
     // A MESH: its vertex list (92, the count; then 10/20/30 each) and its

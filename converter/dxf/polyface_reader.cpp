@@ -39,7 +39,8 @@ std::size_t findOrFail(DxfScanner& scan, std::string_view keyword, std::size_t f
 
 class MeshReader {
 public:
-    MeshReader(ExactModel& model, DxfScanner& scan, std::uint32_t layer) : model_(model), scan_(scan), layer_(layer) {}
+    MeshReader(Reading& reading, DxfScanner& scan, std::uint32_t layer)
+        : reading_(reading), model_(reading.model), scan_(scan), layer_(layer) {}
 
     // With the cursor on the face count, reads the vertices and the faces.
     void read(std::uint32_t vertexCount, std::uint32_t faceCount) {
@@ -94,7 +95,7 @@ private:
         firstVertex_ = static_cast<std::uint32_t>(std::abs(vertexNumber(readRequired("71"))));
         polygon_.assign(1, pointOf(firstVertex_));
         const bool withPlane = readCorners();
-        model_.addSurface(SurfaceRule::ring, layer_, polygon_, withPlane);
+        reading_.addSurface(SurfaceRule::ring, layer_, polygon_, withPlane);
     }
 
     // Reads the corners after the first; gives whether group 74 was read.
@@ -119,6 +120,7 @@ private:
         return true;
     }
 
+    Reading& reading_;
     ExactModel& model_;
     DxfScanner& scan_;
     std::uint32_t layer_;
@@ -222,7 +224,7 @@ void readPolyfaceMeshes(Reading& reading, const WordIndex* keywords) {
         scan.cursor = skipToken(text, faceCountCode);
         const std::uint32_t faceCount = parseInteger(text, scan.cursor);
 
-        MeshReader(reading.model, scan, layer).read(vertexCount, faceCount);
+        MeshReader(reading, scan, layer).read(vertexCount, faceCount);
     }
 }
 

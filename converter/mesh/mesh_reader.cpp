@@ -185,7 +185,7 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
         for (const std::vector<std::uint32_t>& face : mesh.faces) {
             corners.clear();
             for (const std::uint32_t corner : face) corners.push_back(pointOf[corner]);
-            model.addSurface(SurfaceRule::meshFace, layer, corners, true);
+            reading.addSurface(SurfaceRule::meshFace, layer, corners, true);
         }
     }
     if (model.meshFaces == 0) badFile(model, inputName, "the scene has no faces");

@@ -58,7 +58,6 @@ void ExactModel::addSurface(SurfaceRule rule, std::uint32_t layer, std::span<con
     surface.takenBack = takenBack;
     corners.insert(corners.end(), ring.begin(), ring.end());
     surfaces.push_back(surface);
-    if (onProgress && surfaces.size() % kProgressStep == 0) onProgress();
 }
 
 }  // namespace facetor

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,11 +80,6 @@ public:
     std::string upAxis;
     // What the reader has to say on standard error, in the order it arose.
     std::string warnings;
-    // Called after every kProgressStep surfaces recorded, where the driver
-    // rounds what has been read so far (a model that does not fit ends as
-    // soon as it is known not to).
-    std::function<void()> onProgress;
-    static constexpr std::size_t kProgressStep = 1024;
 
     // The layer whose name starts at `position` (a drawing's or a PLG
     // file's token), or of a whole name; a new one is noted as met here.

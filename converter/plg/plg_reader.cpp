@@ -111,7 +111,7 @@ private:
 
         // A polygon of a layer that -l leaves out still counts against the
         // tables before it is taken back.
-        model_.addSurface(SurfaceRule::ring, layer, polygon_, declared > 2, reading_.skipsLayer(layer));
+        reading_.addSurface(SurfaceRule::ring, layer, polygon_, declared > 2, reading_.skipsLayer(layer));
     }
 
     Reading& reading_;

@@ -1,6 +1,6 @@
 #include "tests/support/model_dump.h"
 
-#include "converter/grid/grid_model.h"
+#include "converter/grid/read_onto_grid.h"
 #include "runtime/fatal_error.h"
 
 #include <sstream>
@@ -58,22 +58,16 @@ std::string dumpModel(const ModelStore& model) {
 }
 
 void readAndRound(Conversion& conversion, const std::function<void(Reading&)>& reader) {
-    Reading reading = conversion.reading();
-    const std::optional<std::string> readerError = runUntilFatal([&] { reader(reading); });
-    std::string warnings;
     Console& console = conversion.console;
-    const std::optional<std::string> gridError = runUntilFatal([&] {
-        roundModel(conversion.exact, conversion.settings, conversion.model,
-                   [&console](std::string_view name) {
-                       console.print(name);
-                       console.print("\r\n");
-                   },
-                   warnings);
-    });
-    console.warn(conversion.exact.warnings);
-    console.warn(warnings);
-    if (gridError) throw FatalError(*gridError);
-    if (readerError) throw FatalError(*readerError);
+    GridSteps steps;
+    steps.read = reader;
+    steps.onLayer = [&console](std::string_view name) {
+        console.print(name);
+        console.print("\r\n");
+    };
+    const GridOutcome grid = readOntoGrid(conversion, steps);
+    console.warn(grid.warnings);
+    if (grid.error) throw FatalError(*grid.error);
 }
 
 }  // namespace facetor::testing

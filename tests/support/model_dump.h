@@ -29,10 +29,9 @@ std::optional<SurfaceRef> findSurfaceFrom(const ModelStore& model, std::uint32_t
 // Gives every edge numbered `oldNumber` the number `newNumber`.
 void replaceSurfaceNumber(ModelStore& model, std::uint32_t oldNumber, std::uint32_t newNumber);
 
-// Runs `reader` on the conversion's reading, then rounds the exact model
-// onto the grid as the driver does: each layer name and CR LF to the
-// console as met, warnings to its standard error, then the reader's fatal
-// error, if it stopped with one.
+// Reads with `reader` onto the grid as a run does (readOntoGrid): each
+// layer name and CR LF to the console as met, warnings to its standard
+// error, then the run's fatal error, if there is one.
 void readAndRound(Conversion& conversion, const std::function<void(Reading&)>& reader);
 
 // A conversion over an input and materials text, console kept in `console`.
