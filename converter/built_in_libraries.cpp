@@ -1,7 +1,7 @@
 #include "converter/built_in_libraries.h"
 
 #if defined(FACETOR_HAVE_MESH)
-#include "converter/mesh/mesh_reader.h"
+#include "converter/mesh/assimp_reader.h"
 #include "converter/reduce/model_reduction.h"
 #include "runtime/system/output_to_errors.h"
 #endif
@@ -11,7 +11,7 @@ namespace facetor {
 #if defined(FACETOR_HAVE_MESH)
 namespace {
 
-class GuardedMeshReader final : public MeshReader {
+class GuardedMeshFiles final : public MeshFiles {
 public:
     bool readsName(std::string_view inputName) const override { return reader_.readsName(inputName); }
     std::string extensionsRead() const override { return reader_.extensionsRead(); }
@@ -22,7 +22,7 @@ public:
     }
 
 private:
-    mesh::AssimpMeshReader reader_;
+    mesh::AssimpReader reader_;
 };
 
 class GuardedReducer final : public ModelReducer {
@@ -40,7 +40,7 @@ private:
 }  // namespace
 
 Libraries builtInLibraries() {
-    static const GuardedMeshReader meshes;
+    static const GuardedMeshFiles meshes;
     static const GuardedReducer reducer;
     return {&meshes, &reducer};
 }

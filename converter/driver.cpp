@@ -68,7 +68,7 @@ constexpr char kLayerHeading[] = "\r\nMaterials Found (Layers):\r\n";
 
 // Why a name with an extension that no reader takes found nothing: it was
 // read as a drawing, as every such name is. Empty for a drawing's name.
-std::string foreignExtensionNote(const std::string& name, const MeshReader* meshes) {
+std::string foreignExtensionNote(const std::string& name, const MeshFiles* meshes) {
     const auto extension = extensionOf(name);
     if (!extension || extension->empty() || sameFolded(*extension, "DXF")) return {};
     std::string note = "facetor: '" + name + "' was read as a DXF drawing, as every name is whose extension no reader "
@@ -273,13 +273,13 @@ private:
     }
 
     // The reading onto the grid as a run takes it: where the scale is known
-    // before the reading (no -f, -c or -r, numbers of the 16.16 rule alone)
-    // rounded while it is read; its layers listed under the heading.
+    // before the reading and the model stays as read (no -f, -c, -r or -a,
+    // numbers of the 16.16 rule alone) rounded while it is read.
     GridSteps gridSteps(const Settings& settings, std::function<void(std::string_view)> onLayer) {
         GridSteps steps;
         steps.read = [this](Reading& reading) { readModel(reading); };
-        steps.roundWhileReading =
-            settings.fitSize == 0 && !settings.centre && !settings.reduce && keepsFixedNumbers(settings) && !info_;
+        steps.roundWhileReading = settings.fitSize == 0 && !settings.centre && !settings.reduce &&
+                                  settings.namedUpAxis.empty() && keepsFixedNumbers(settings) && !info_;
         steps.place = [this](const ExactModel& exact, Settings& placed) { placeAndSize(extentOf(exact), exact, placed); };
         steps.onLayer = std::move(onLayer);
         return steps;

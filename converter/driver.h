@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "converter/model/mesh_reader.h"
+#include "converter/mesh_files.h"
 #include "converter/model/model_reducer.h"
 #include "converter/model/settings.h"
 #include "runtime/command_line.h"
@@ -32,7 +32,7 @@ Settings readSettings(const CommandTail& tail);
 // as it was).
 // What a program of the converter has beyond the drawing and PLG readers.
 struct Libraries {
-    const MeshReader* meshes = nullptr;     // mesh files
+    const MeshFiles* meshes = nullptr;      // mesh files
     const ModelReducer* reducer = nullptr;  // -r
 };
 

@@ -93,8 +93,8 @@ constexpr std::array kOptions = {
                [](Settings& s, const CommandTail& t) { s.keepPlaneConstants = t.hasOption('i'); }},
     OptionEntry{'g', V::none, "-g", "read a drawing as group-code pairs (today's CAD programs)", "",
                [](Settings& s, const CommandTail& t) { s.groupPairs = t.hasOption('g'); }},
-    OptionEntry{'a', V::text, "-a#", "a mesh file's up axis: x, y, z or one of them with a sign (-a-z)", "z",
-               [](Settings& s, const CommandTail& t) { s.meshUpAxis = t.getOptionValue('a').value_or(""); }},
+    OptionEntry{'a', V::text, "-a#", "the model's up axis: x, y, z or one of them with a sign (-a-z)", "z",
+               [](Settings& s, const CommandTail& t) { s.namedUpAxis = t.getOptionValue('a').value_or(""); }},
     OptionEntry{'r', V::optionalWhole, "-r  -r#", "reduce the model until it fits (at most # surfaces)", "",
                [](Settings& s, const CommandTail& t) {
                    s.reduce = t.hasOption('r');

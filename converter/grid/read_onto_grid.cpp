@@ -1,6 +1,7 @@
 #include "converter/grid/read_onto_grid.h"
 
 #include "converter/grid/grid_model.h"
+#include "converter/grid/upright.h"
 #include "runtime/fatal_error.h"
 
 namespace facetor {
@@ -21,6 +22,7 @@ GridOutcome readOntoGrid(Conversion& conversion, const GridSteps& steps) {
     }
     const std::optional<std::string> readerError = runUntilFatal([&] { steps.read(reading); });
     if (!rounding) {
+        turnUpright(conversion.exact, conversion.settings.namedUpAxis, !readerError);
         if (steps.place) steps.place(conversion.exact, conversion.settings);
         startRounding();
     }

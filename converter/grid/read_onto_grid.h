@@ -1,13 +1,15 @@
 // A file read into the exact model and put on the whole-number grid, in
 // the one order that every run, --info, the misreading check, the tests and
-// the bench see: the reading; then, once the whole model is known, its
-// place and size (-c, -f); the rounding, each layer named as it is met;
+// the bench see: the reading; then, once the whole model is known, its turn
+// up (-a, or the file's up axis: upright.h) and its place and size (-c,
+// -f); the rounding, each layer named as it is met;
 // the grid's error before the reader's (a capacity that the model exceeds
 // is found among what was read before the reader stopped).
 //
-// A model whose scale is known before it is read (the default readings
-// without -f, -c or -r) is rounded while it is read instead, so that one
-// that does not fit ends as soon as the store is full.
+// A model whose scale is known before it is read and that stays as it is
+// read (the default readings without -f, -c, -r or -a) is rounded while it
+// is read instead, so that one that does not fit ends as soon as the store
+// is full.
 #pragma once
 
 #include <cstdint>

@@ -13,15 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/model/up_axis.h"
 #include "runtime/system/file_system.h"
 
 namespace facetor::mesh {
-
-// An axis of the file and its direction: 0 = X, 1 = Y, 2 = Z.
-struct Axis {
-    int index;
-    bool negative;
-};
 
 struct ImportedMesh {
     std::string layer;  // material name, else mesh name, else "0"

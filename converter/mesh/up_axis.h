@@ -21,10 +21,4 @@ struct UpConvention {
 // `extension` in lower case, without its dot.
 UpConvention upConventionOf(std::string_view extension);
 
-// "x", "y", "z", each with an optional sign.
-std::optional<Axis> parseAxis(std::string_view text);
-
-// "+Y", "-Z", ...
-std::string axisText(Axis axis);
-
 }  // namespace facetor::mesh

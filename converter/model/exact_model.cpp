@@ -43,6 +43,14 @@ std::uint32_t ExactModel::addPoint(const ExactPoint& point) {
     return static_cast<std::uint32_t>(points.size() - 1);
 }
 
+void ExactModel::movePoints(const std::function<void(ExactPoint&)>& move) {
+    fitsFixed_ = true;
+    for (ExactPoint& point : points) {
+        move(point);
+        for (const double v : point.wide) fitsFixed_ = fitsFixed_ && fitsFixed16(v);
+    }
+}
+
 void ExactModel::addSurface(SurfaceRule rule, std::uint32_t layer, std::span<const std::uint32_t> ring, bool withPlane,
                             bool takenBack) {
     if (surfaces.size() >= kMostSurfaces || corners.size() + ring.size() > kMostCorners) {

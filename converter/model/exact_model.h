@@ -9,6 +9,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "converter/model/layer_table.h"
+#include "converter/model/up_axis.h"
 #include "runtime/text/number_parse.h"
 #include "runtime/scan_text.h"
 
@@ -75,8 +78,13 @@ public:
     // The faces a mesh file holds, those of layers left out included; 0
     // for every other reading. Its faces are shaped together (grid_model.h).
     std::size_t meshFaces = 0;
-    // A mesh file's up axis and where it comes from ("+Z: STL does not
-    // say; ..."), for --info; empty for every other reading.
+    // What the file says of its up axis (a mesh file's reader finds it);
+    // none where the points are upright as read (a drawing, a PLG file).
+    std::optional<StatedUp> statedUp;
+    // Turned so that its up axis is up (converter/grid/upright.h), and the
+    // axis that was, with where it comes from, for --info ("+Z: STL does
+    // not say; ..."); empty where none was turned up.
+    bool upright = false;
     std::string upAxis;
     // What the reader has to say on standard error, in the order it arose.
     std::string warnings;
@@ -94,6 +102,8 @@ public:
     std::uint32_t addPoint(const ExactPoint& point);
     // Whether every point's numbers fit the 16.16 rule.
     bool fitsFixed() const { return fitsFixed_; }
+    // Moves every point (a turn of the model).
+    void movePoints(const std::function<void(ExactPoint&)>& move);
     void addSurface(SurfaceRule rule, std::uint32_t layer, std::span<const std::uint32_t> corners, bool withPlane,
                     bool takenBack = false);
 

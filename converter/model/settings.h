@@ -36,7 +36,7 @@ struct Settings {
     bool negateY = true;              // model +Y points down; -q clears it
     bool outputNormals = false;       // -n
     bool groupPairs = false;          // -g: read a drawing as group-code pairs
-    std::string meshUpAxis;           // -a: a mesh file's up axis (x, y, z, -x, ...); empty: the file's
+    std::string namedUpAxis;          // -a: the model's up axis (x, y, z, -x, ...); empty: the file's
     bool reduce = false;              // -r: reduce the model until it fits
     std::uint32_t reduceTo = 0;       // -r#: at most this many surfaces; 0: as many as fit
     std::int32_t fitSize = 0;         // -f#: the largest extent in output units; 0: -s decides

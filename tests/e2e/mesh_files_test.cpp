@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
+#include "tests/support/dxf_builder.h"
 #include "tests/support/run_program.h"
 
 namespace facetor::testing {
@@ -126,6 +129,36 @@ TEST(MeshFiles, AnUpAxisTakenWithoutTheFileIsSaid) {
         << info.out;
     const ProgramResult infoNamed = runProgram(FACETOR_BINARY, {"tri.stl", "--info", "-a-x"}, run.path());
     EXPECT_NE(infoNamed.out.find("\nup axis: -X, as -a names it\n"), std::string::npos) << infoNamed.out;
+}
+
+// -a turns every reader's model: a drawing read either way and a PLG file
+// give the bytes of the same model written upright.
+TEST(UpAxis, EveryReaderTurnsTheAxisThatANames) {
+    TemporaryDirectory run;
+    // Drawn with +Y up; upright, (x, y, z) is (x, -z, y).
+    writeFile(run / "lying.dxf", drawing(faceEntity("0", {{{"0", "0", "0"}, {"10", "0", "0"}, {"10", "20", "5"}, {"0", "20", "5"}}})));
+    writeFile(run / "upright.dxf",
+              drawing(faceEntity("0", {{{"0", "0", "0"}, {"10", "0", "0"}, {"10", "-5", "20"}, {"0", "-5", "20"}}})));
+    // A PLG file's up is its +Y: drawn with +Z up, (x, y, z) is (x, z, -y).
+    writeFile(run / "lying.plg", "lying 4 1\n0 0 0\n10 0 0\n10 5 20\n0 5 20\n0x11 4 0 1 2 3\n");
+    writeFile(run / "upright.plg", "lying 4 1\n0 0 0\n10 0 0\n10 20 -5\n0 20 -5\n0x11 4 0 1 2 3\n");
+    for (const auto& [lying, upright, options] :
+         {std::tuple<std::string, std::string, std::vector<std::string>>{"lying.dxf", "upright.dxf", {}},
+          {"lying.dxf", "upright.dxf", {"-g"}},
+          {"lying.plg", "upright.plg", {}}}) {
+        std::vector<std::string> turned = {lying, "one/out.inc", std::string(lying.ends_with(".plg") ? "-az" : "-ay")};
+        std::vector<std::string> plain = {upright, "two/out.inc"};
+        turned.insert(turned.end(), options.begin(), options.end());
+        plain.insert(plain.end(), options.begin(), options.end());
+        fs::create_directories(run / "one");
+        fs::create_directories(run / "two");
+        const ProgramResult a = runProgram(FACETOR_BINARY, turned, run.path());
+        const ProgramResult b = runProgram(FACETOR_BINARY, plain, run.path());
+        EXPECT_EQ(a.status, 0) << lying << a.out << a.err;
+        EXPECT_EQ(a.out, b.out) << lying;
+        EXPECT_EQ(a.err, b.err) << lying;
+        EXPECT_EQ(readFile(run / "one/out.inc"), readFile(run / "two/out.inc")) << lying;
+    }
 }
 
 // A material's name may hold any byte: on the console (the layer listing,

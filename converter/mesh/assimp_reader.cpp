@@ -1,6 +1,6 @@
 // From the imported scene to the exact model: layers, points and faces in
 // the order of the file's meshes and faces.
-#include "converter/mesh/mesh_reader.h"
+#include "converter/mesh/assimp_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,20 +21,6 @@
 namespace facetor::mesh {
 
 namespace {
-
-// The file's (x, y, z) in a drawing's axes, `up` turned into +Z by a
-// rotation (no mirror, so windings stay).
-std::array<float, 3> toDrawingAxes(const std::array<float, 3>& v, Axis up) {
-    const float x = v[0], y = v[1], z = v[2];
-    switch (up.index * 2 + (up.negative ? 1 : 0)) {
-        case 0: return {y, z, x};    // +X
-        case 1: return {z, y, -x};   // -X
-        case 2: return {x, -z, y};   // +Y
-        case 3: return {x, z, -y};   // -Y
-        case 5: return {x, -y, -z};  // -Z
-        default: return {x, y, z};   // +Z
-    }
-}
 
 // The Fixed16 value that a drawing's reader gives for the float's shortest
 // decimal text.
@@ -100,14 +86,14 @@ void warnCannotRead(ExactModel& model, const std::string& name, const std::strin
 
 }  // namespace
 
-bool AssimpMeshReader::readsName(std::string_view inputName) const {
+bool AssimpReader::readsName(std::string_view inputName) const {
     const std::string extension = lowerExtensionOf(inputName);
     return extension != "dxf" && isMeshFileName(inputName);
 }
 
-std::string AssimpMeshReader::libraries() const { return libraryVersions(); }
+std::string AssimpReader::libraries() const { return libraryVersions(); }
 
-std::string AssimpMeshReader::extensionsRead() const {
+std::string AssimpReader::extensionsRead() const {
     std::string list;
     for (const std::string& extension : meshFileExtensions()) {
         if (extension == "dxf") continue;  // a .dxf name is a drawing
@@ -117,31 +103,20 @@ std::string AssimpMeshReader::extensionsRead() const {
     return list;
 }
 
-struct ChosenAxis {
-    Axis axis;
-    std::string description;  // for --info
-};
-
-// The up axis: the one -a names, else the one the file names, else its
-// format's; said on standard error where the format does not say.
-ChosenAxis chooseUpAxis(Reading& reading, const std::string& inputName, const ImportedScene& scene) {
-    ExactModel& model = reading.model;
-    const std::string& named = reading.settings.meshUpAxis;
-    if (!named.empty()) {
-        if (const auto axis = parseAxis(named)) return {*axis, axisText(*axis) + ", as -a names it"};
-        model.warnings.append("facetor: -a").append(named).append(
-            " names no axis (write -ax, -ay, -az, -a-z, ...); the file's up axis is used\n");
-    }
-    if (scene.up) return {*scene.up, axisText(*scene.up) + ", as the file names it"};
+// What the file says of its up axis, else what its format does; where
+// neither says, the axis most of the format's files have, and what is to be
+// said of that.
+StatedUp statedUp(const std::string& inputName, const ImportedScene& scene) {
+    if (scene.up) return {*scene.up, axisText(*scene.up) + ", as the file names it", {}};
     const UpConvention convention = upConventionOf(lowerExtensionOf(inputName));
     const std::string axis = axisText(convention.axis);
-    if (convention.defined) return {convention.axis, axis + ": " + convention.why};
-    model.warnings.append("facetor: '").append(inputName).append("' does not say which way is up: its ").append(axis).append(
-        " is taken; -ax, -ay, -az or, with a sign, -a-z chooses another\n");
-    return {convention.axis, axis + ": " + convention.why + " (-a chooses another)"};
+    if (convention.defined) return {convention.axis, axis + ": " + convention.why, {}};
+    return {convention.axis, axis + ": " + convention.why + " (-a chooses another)",
+            "facetor: '" + inputName + "' does not say which way is up: its " + axis +
+                " is taken; -ax, -ay, -az or, with a sign, -a-z chooses another\n"};
 }
 
-void AssimpMeshReader::read(Reading& reading, const std::string& inputName, FileSystem& files) const {
+void AssimpReader::read(Reading& reading, const std::string& inputName, FileSystem& files) const {
     ExactModel& model = reading.model;
     // The input's bytes, loaded by the driver, stay for the whole reading.
     const LoadedFile input(nullptr, reading.input.bytes(), reading.input.size());
@@ -156,9 +131,7 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
     if (!imported.scene) badFile(model, inputName, imported.error);
     const ImportedScene& scene = *imported.scene;
 
-    const ChosenAxis chosen = chooseUpAxis(reading, inputName, scene);
-    const Axis up = chosen.axis;
-    model.upAxis = chosen.description;
+    model.statedUp = statedUp(inputName, scene);
 
     std::vector<std::uint32_t> corners;
     for (const ImportedMesh& mesh : scene.meshes) {
@@ -179,7 +152,7 @@ void AssimpMeshReader::read(Reading& reading, const std::string& inputName, File
                 continue;
             }
             pointOf.push_back(static_cast<std::uint32_t>(model.points.size()));
-            const std::array<float, 3> v = toDrawingAxes(mesh.vertices[k], up);
+            const std::array<float, 3>& v = mesh.vertices[k];
             model.addPoint({{v[0], v[1], v[2]}, {toFixed16(v[0]), toFixed16(v[1]), toFixed16(v[2])}});
         }
         for (const std::vector<std::uint32_t>& face : mesh.faces) {

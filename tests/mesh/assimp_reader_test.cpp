@@ -1,7 +1,7 @@
 // Small mesh files written here, read through the library, and checked
 // against points and surfaces worked out by hand. Points are in the
 // model's axes: X, then Y = -up (unless -q), then Z = the drawing's Y.
-#include "converter/mesh/mesh_reader.h"
+#include "converter/mesh/assimp_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,11 @@ struct MeshRun {
     explicit MeshRun(const std::string& materials = {}) : run("", materials) {}
     // Reads `name` from `files`; the model dump, or "fatal: MESSAGE".
     std::string read(const std::string& name, const std::string& options = {}) {
-        run.conversion.settings.meshUpAxis = options;
+        run.conversion.settings.namedUpAxis = options;
         // The input as the driver hands it over: loaded already.
         if (const auto file = files.files.find(name); file != files.files.end()) run.conversion.input = ScanText(file->second);
         try {
-            testing::readAndRound(run.conversion, [&](Reading& r) { AssimpMeshReader().read(r, name, files); });
+            testing::readAndRound(run.conversion, [&](Reading& r) { AssimpReader().read(r, name, files); });
         } catch (const FatalError& error) {
             return std::string("fatal: ") + error.what();
         }

@@ -1,5 +1,7 @@
 // Mesh files (OBJ, STL, glTF, ...) are read through a library that a build
-// of the converter may lack: a program with it hands the driver a reader.
+// of the converter may lack: a program with it hands the driver the mesh
+// files it reads (converter/built_in_libraries.cpp, over the library's
+// reader in converter/mesh).
 #pragma once
 
 #include <string>
@@ -10,10 +12,10 @@
 
 namespace facetor {
 
-class MeshReader {
+class MeshFiles {
 public:
-    virtual ~MeshReader() = default;
-    // Whether a file of this name is one this reader reads.
+    virtual ~MeshFiles() = default;
+    // Whether a file of this name is a mesh file that this build reads.
     virtual bool readsName(std::string_view inputName) const = 0;
     // The extensions of the names it reads, lower case, as ".obj .stl ...".
     virtual std::string extensionsRead() const = 0;
