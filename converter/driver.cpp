@@ -95,13 +95,17 @@ LoadedFile loadOrFail(FileSystem& files, const std::string& name, const char* me
 
 }  // namespace
 
-bool isPlgInput(std::string_view inputName) {
+InputKind inputKindOf(std::string_view inputName, const Libraries& libraries) {
     const std::string_view name = baseName(inputName);
     const auto dot = name.find('.');
-    if (dot == std::string_view::npos || name.size() < dot + 4) return false;
-    return foldCase(static_cast<unsigned char>(name[dot + 1])) == 'P' &&
-           foldCase(static_cast<unsigned char>(name[dot + 2])) == 'L' &&
-           foldCase(static_cast<unsigned char>(name[dot + 3])) == 'G';
+    if (dot != std::string_view::npos && name.size() >= dot + 4 &&
+        foldCase(static_cast<unsigned char>(name[dot + 1])) == 'P' &&
+        foldCase(static_cast<unsigned char>(name[dot + 2])) == 'L' &&
+        foldCase(static_cast<unsigned char>(name[dot + 3])) == 'G') {
+        return InputKind::plg;
+    }
+    if (libraries.meshes != nullptr && libraries.meshes->readsName(inputName)) return InputKind::mesh;
+    return InputKind::drawing;
 }
 
 Settings readSettings(const CommandTail& tail) {
@@ -190,8 +194,9 @@ public:
                          " surfaces and " + withCommas(kReducible.edges) + " edges\n";
             return;
         }
-        warnings_ += "facetor: the object format holds 2,999 points, 3,000 surfaces and 4,000 edges; "
-                     "-r reduces the model until it fits\n";
+        warnings_ += "facetor: the object format holds " + withCommas(kMaxPoints - 1) + " points, " +
+                     withCommas(kMaxSurfaces) + " surfaces and " + withCommas(kMaxEdges) +
+                     " edges; -r reduces the model until it fits\n";
     }
 
     // The read error of an input that changed while it was read (another
@@ -256,9 +261,9 @@ private:
 
     // The reader that the input's name and -g choose, and the text it reads.
     void chooseReader(Settings& settings) {
-        const bool plg = isPlgInput(inputName_);
-        const bool mesh = !plg && libraries_.meshes != nullptr && libraries_.meshes->readsName(inputName_);
-        reader_ = plg ? Reader::plg : mesh ? Reader::mesh : settings.groupPairs ? Reader::pairs : Reader::drawing;
+        const InputKind kind = inputKindOf(inputName_, libraries_);
+        const bool plg = kind == InputKind::plg;
+        reader_ = plg ? Reader::plg : kind == InputKind::mesh ? Reader::mesh : settings.groupPairs ? Reader::pairs : Reader::drawing;
         // With -g a PLG file loses its comments first (blanked, so that
         // every other byte keeps its place).
         if (plg && settings.groupPairs) uncommented_ = withoutPlgComments(input_.text());

@@ -20,9 +20,6 @@ extern const char kUsageText[];
 // What --help prints: every option of the option table.
 std::string helpText();
 
-// A PLG file has P, L and G (either case) right after the first '.' of its
-// file name; the folders are not looked at.
-bool isPlgInput(std::string_view inputName);
 
 // The settings that the options on the command line give.
 Settings readSettings(const CommandTail& tail);
@@ -35,6 +32,14 @@ struct Libraries {
     const MeshFiles* meshes = nullptr;      // mesh files
     const ModelReducer* reducer = nullptr;  // -r
 };
+
+// What facetor reads a file of this name as, the one answer for the run and
+// the page: a PLG file where P, L and G (either case) follow the first '.'
+// of its file name (the folders are not looked at); else a mesh file where
+// its extension is one that the build's mesh files take (never .dxf); else
+// a drawing, as every other name is.
+enum class InputKind { drawing, plg, mesh };
+InputKind inputKindOf(std::string_view inputName, const Libraries& libraries);
 
 int runConverter(const std::vector<std::string>& arguments, FileSystem& files, Console& console,
                  const Libraries& libraries = {});

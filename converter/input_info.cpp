@@ -85,8 +85,9 @@ std::string describeInput(const std::string& inputName, const char* reader, cons
             units(box.largest()) + "\n";
     const ModelCounts counts = countsOf(model);
     const bool fits = fitsObjectFormat(counts, kMaxSurfaces);
-    text += "the conversion needs " + withCommas(counts.points) + " of 2,999 points, " + withCommas(counts.surfaces) +
-            " of 3,000 surfaces, " + withCommas(counts.edges) + " of 4,000 edges: " +
+    text += "the conversion needs " + withCommas(counts.points) + " of " + withCommas(kMaxPoints - 1) + " points, " +
+            withCommas(counts.surfaces) + " of " + withCommas(kMaxSurfaces) + " surfaces, " + withCommas(counts.edges) +
+            " of " + withCommas(kMaxEdges) + " edges: " +
             (counts.surfaces == 0 ? "at this scale the grid leaves no surface\n"
              : fits               ? "it fits\n"
                                   : "it does not fit; -r reduces it\n");

@@ -1,7 +1,5 @@
 // facetor: converts a drawing (DXF), a polygon file (.PLG) or a mesh file
 // into an object include file.
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,20 +9,14 @@
 
 namespace {
 
-int run(const std::vector<std::string>& arguments) {
-    facetor::SystemFileSystem files;
-    facetor::Console console;
-    const int status = facetor::runConverter(arguments, files, console, facetor::builtInLibraries());
-    std::fwrite(console.out.data(), 1, console.out.size(), stdout);
-    std::fflush(stdout);
-    std::fwrite(console.err.data(), 1, console.err.size(), stderr);
-    return status;
+int convert(const std::vector<std::string>& arguments, facetor::FileSystem& files, facetor::Console& console) {
+    return facetor::runConverter(arguments, files, console, facetor::builtInLibraries());
 }
 
 }  // namespace
 
 #if defined(_WIN32)
-int wmain(int argc, wchar_t** argv) { return run(facetor::programArguments(argc, argv)); }
+int wmain(int argc, wchar_t** argv) { return facetor::runTool(facetor::programArguments(argc, argv), convert); }
 #else
-int main(int argc, char** argv) { return run(facetor::programArguments(argc, argv)); }
+int main(int argc, char** argv) { return facetor::runTool(facetor::programArguments(argc, argv), convert); }
 #endif

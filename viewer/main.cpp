@@ -1,5 +1,4 @@
 // faceview: draws an object include file as an SVG preview.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,8 @@ int run(const std::vector<std::string>& arguments, char** argv) {
             facetor::runSiblingProgram("faceview-raster", argv);
         }
     }
-    facetor::SystemFileSystem files;
-    facetor::Console console;
-    const int status = facetor::viewer::runViewer(arguments, files, console);
-    std::fwrite(console.out.data(), 1, console.out.size(), stdout);
-    std::fwrite(console.err.data(), 1, console.err.size(), stderr);
-    std::fflush(stdout);
-    return status;
+    return facetor::runTool(arguments, [](const std::vector<std::string>& words, facetor::FileSystem& files,
+                                          facetor::Console& console) { return facetor::viewer::runViewer(words, files, console); });
 }
 
 }  // namespace

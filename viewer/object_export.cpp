@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/object_format.h"
 #include "viewer/eight_bit_text.h"
 #include "viewer/shading.h"
 
@@ -343,7 +344,7 @@ DrawingExport objectAsDrawing(const ObjectFile& object) {
     // where a mesh would number more than 2,999 vertices. A face closes at
     // a repeat of its first vertex number: a corner that repeats the first
     // corner's point names a second vertex at that place.
-    constexpr std::size_t kMostVertices = 2999;
+    constexpr std::size_t kMostVertices = kMaxPoints - 1;
     for (std::size_t first = 0; first < object.surfaces.size();) {
         const std::string material = materialText(object.surfaces[first]);
         std::vector<std::uint16_t> vertices;

@@ -87,8 +87,8 @@ private:
     std::size_t line_ = 0;
 };
 
-// The converter writes at most 4,000 edges in all, so a record runs to a
-// few tens of kilobytes; reading one takes memory in proportion.
+// The converter writes at most kMaxEdges edges in all, so a record runs to
+// a few tens of kilobytes; reading one takes memory in proportion.
 constexpr std::size_t kMaxRecord = std::size_t{1} << 20;
 
 class ObjectFileReader {

@@ -5,10 +5,10 @@
 
 const page = {
   tools: null,
+  toolsLoaded: null,  // a promise of the tools
   drawing: null,    // {name, bytes}: the model chosen (a drawing, a PLG or a mesh file)
   beside: [],       // the other files chosen with it: the files a mesh file names
   materials: null,  // {name, bytes}
-  meshExtensions: [],  // ".obj", ".stl", ...: what the tools read besides drawings and PLG files
   urls: [],
   lastRun: null,    // for tests: {tool, status, out, err, files, seconds (facetor's run)}
   view: null,       // the 3D view of the object converted last
@@ -166,20 +166,20 @@ async function readChosen(input) {
   return file ? readFile(file) : null;
 }
 
-// Whether the tools read a file of this name as a model: a drawing, a PLG
-// file (P, L and G after the first dot) or a mesh file.
-function isModelName(name) {
-  const lower = name.toLowerCase();
-  const dot = lower.lastIndexOf(".");
-  const extension = dot >= 0 ? lower.slice(dot) : "";
-  return extension === ".dxf" || /^[^.]*\.plg/.test(lower) || page.meshExtensions.includes(extension);
+// Whether a file of this name is a model: a PLG or a mesh file as the tools
+// themselves tell them, or a drawing named so (the tools read every other
+// name as a drawing too, a .mtl or a .bin among them).
+function isModelName(tools, name) {
+  const kind = tools.ccall("tools_input_kind", "string", ["string"], [name]);
+  return kind !== "drawing" || name.toLowerCase().endsWith(".dxf");
 }
 
 // Several files chosen at once: the first model among them is converted,
 // the others lie beside it (a glTF's .bin, an OBJ's .mtl).
 async function readModelAndBeside(input) {
   const files = Array.from(input.files || []);
-  const chosen = files.find((file) => isModelName(file.name)) || files[0];
+  const tools = await page.toolsLoaded;
+  const chosen = files.find((file) => isModelName(tools, file.name)) || files[0];
   if (!chosen) return { model: null, beside: [] };
   const beside = [];
   for (const file of files) if (file !== chosen) beside.push(await readFile(file));
@@ -220,12 +220,14 @@ function setUp() {
   });
   document.getElementById("convert").addEventListener("click", convert);
   document.getElementById("strip").addEventListener("click", strip);
-  createTools().then((tools) => {
+  page.toolsLoaded = createTools();
+  page.toolsLoaded.then((tools) => {
     page.tools = tools;
     const extensions = tools.UTF8ToString(tools.ccall("tools_mesh_extensions", "number", [], []));
-    page.meshExtensions = extensions.split(" ").filter((word) => word.length > 0);
+    // ".obj", ".stl", ...: what the tools read besides drawings and PLG files.
+    const meshExtensions = extensions.split(" ").filter((word) => word.length > 0);
     // The models, and the files they name: materials, buffers, pictures.
-    const accepted = [".dxf", ".plg", ...page.meshExtensions, ".mtl", ".bin"];
+    const accepted = [".dxf", ".plg", ...meshExtensions, ".mtl", ".bin"];
     drawingInput.accept = [...accepted, ...accepted.map((extension) => extension.toUpperCase()), "image/*"].join(",");
     document.body.dataset.ready = "yes";
     ready();

@@ -64,6 +64,17 @@ EMSCRIPTEN_KEEPALIVE const char* tools_mesh_extensions() {
     return extensions.c_str();
 }
 
+// What facetor reads a file of this name as: "plg", "mesh" or "drawing"
+// (every other name): the page finds the model among the files chosen.
+EMSCRIPTEN_KEEPALIVE const char* tools_input_kind(const char* name) {
+    switch (facetor::inputKindOf(name, facetor::builtInLibraries())) {
+        case facetor::InputKind::plg: return "plg";
+        case facetor::InputKind::mesh: return "mesh";
+        case facetor::InputKind::drawing: break;
+    }
+    return "drawing";
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tools_out() { return console.out.data(); }
 EMSCRIPTEN_KEEPALIVE int tools_out_size() { return static_cast<int>(console.out.size()); }
 EMSCRIPTEN_KEEPALIVE const char* tools_err() { return console.err.data(); }

@@ -119,9 +119,9 @@ const view3d = (() => {
   const turnAboutY = (a) => new Float32Array([Math.cos(a), 0, -Math.sin(a), 0, 0, 1, 0, 0, Math.sin(a), 0, Math.cos(a), 0,
     0, 0, 0, 1]);
 
-  // A view in `host`, or null where the browser has no WebGL 2 (the host
-  // then says so).
-  function create(host, glb) {
+  // The canvas and its WebGL 2 context in `host`, with a line of help; null
+  // where the browser has none (the host then says so).
+  function makeCanvas(host) {
     const canvas = document.createElement("canvas");
     canvas.className = "view3d";
     canvas.tabIndex = 0;
@@ -139,7 +139,11 @@ const view3d = (() => {
     help.textContent = "Drag or use the arrow keys to turn the object; the wheel, two fingers or + and - zoom; " +
       "Home or a double click brings back the first view.";
     host.append(canvas, help);
-    const scene = readGlb(glb);
+    return { canvas, gl };
+  }
+
+  // The shaders linked, and where their uniforms are.
+  function makeProgram(gl) {
     const program = gl.createProgram();
     gl.attachShader(program, compile(gl, gl.VERTEX_SHADER, vertexShader));
     gl.attachShader(program, compile(gl, gl.FRAGMENT_SHADER, fragmentShader));
@@ -148,7 +152,12 @@ const view3d = (() => {
     const at = (name) => gl.getUniformLocation(program, name);
     const uniforms = { transform: at("transform"), pointSize: at("pointSize"), colour: at("colour"), light: at("light"),
       eye: at("eye"), lit: at("lit"), ambient: at("ambient"), isSurface: at("isSurface") };
+    return { program, uniforms };
+  }
 
+  // The scene's positions and each part's indices in the GPU's buffers; the
+  // surfaces first, so that lines and points are drawn over their edges.
+  function upload(gl, program, scene) {
     const vertexArray = gl.createVertexArray();
     gl.bindVertexArray(vertexArray);
     gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
@@ -162,56 +171,31 @@ const view3d = (() => {
       gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, part.indices, gl.STATIC_DRAW);
       return { ...part, buffer, count: part.indices.length };
     });
-    // Surfaces first; lines and points drawn over their edges.
     parts.sort((a, b) => (a.mode === 4 ? 0 : 1) - (b.mode === 4 ? 0 : 1));
+    return { vertexArray, parts };
+  }
 
-    const centre = [0, 1, 2].map((k) => (scene.low[k] + scene.high[k]) / 2);
-    const radius = Math.max(1, Math.hypot(...[0, 1, 2].map((k) => (scene.high[k] - scene.low[k]) / 2)));
-    const state = { ...kFirstView };
-    let pending = false;
+  // The matrices of the view `state` of a scene about `centre` within
+  // `radius`, on a canvas of this aspect: the whole transform, and the eye
+  // in the object's axes.
+  function viewOf(state, centre, radius, aspect) {
+    // Far enough back that the whole object fits across the narrower side.
+    const fit = radius / Math.sin(kFieldOfView / 2) / Math.min(1, aspect);
+    const distance = fit * state.zoom;
+    const turn = multiply(turnAboutX(state.pitch), turnAboutY(state.yaw));
+    const model = multiply(turn, translation(-centre[0], -centre[1], -centre[2]));
+    const near = Math.max(distance - 1.5 * radius, distance / 100);
+    const transform = multiply(perspective(kFieldOfView, aspect, near, distance + 1.5 * radius),
+      multiply(translation(0, 0, -distance), model));
+    // The turn undone from (0, 0, distance).
+    const eye = [turn[2] * distance + centre[0], turn[6] * distance + centre[1], turn[10] * distance + centre[2]];
+    return { transform, eye };
+  }
 
-    function draw() {
-      pending = false;
-      const ratio = Math.min(window.devicePixelRatio || 1, 2);
-      const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
-      const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
-      if (canvas.width !== width || canvas.height !== height) [canvas.width, canvas.height] = [width, height];
-      gl.viewport(0, 0, width, height);
-      gl.clearColor(...kBackground, 1);
-      gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
-      gl.enable(gl.DEPTH_TEST);
-      const aspect = width / height;
-      // Far enough back that the whole object fits across the narrower side.
-      const fit = radius / Math.sin(kFieldOfView / 2) / Math.min(1, aspect);
-      const distance = fit * state.zoom;
-      const turn = multiply(turnAboutX(state.pitch), turnAboutY(state.yaw));
-      const model = multiply(turn, translation(-centre[0], -centre[1], -centre[2]));
-      const near = Math.max(distance - 1.5 * radius, distance / 100);
-      const transform = multiply(perspective(kFieldOfView, aspect, near, distance + 1.5 * radius),
-        multiply(translation(0, 0, -distance), model));
-      // The eye in object axes: the turn undone from (0, 0, distance).
-      const eye = [turn[2] * distance + centre[0], turn[6] * distance + centre[1], turn[10] * distance + centre[2]];
-      gl.useProgram(program);
-      gl.uniformMatrix4fv(uniforms.transform, false, transform);
-      gl.uniform1f(uniforms.pointSize, 5 * ratio);
-      gl.uniform3fv(uniforms.light, kLight);
-      gl.uniform3fv(uniforms.eye, eye);
-      gl.uniform1f(uniforms.ambient, kAmbient);
-      gl.bindVertexArray(vertexArray);
-      for (const part of parts) {
-        gl.uniform3fv(uniforms.colour, part.colour);
-        gl.uniform1f(uniforms.lit, part.lit ? 1 : 0);
-        gl.uniform1f(uniforms.isSurface, part.mode === 4 ? 1 : 0);
-        gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, part.buffer);
-        gl.drawElements(part.mode, part.count, gl.UNSIGNED_INT, 0);
-      }
-    }
-    const redraw = () => {
-      if (!pending) {
-        pending = true;
-        requestAnimationFrame(draw);
-      }
-    };
+  // A drag turns the object, two fingers apart or together zoom it, and so
+  // do the wheel and the keys; Home or a double click brings back the first
+  // view.
+  function attachControls(canvas, state, redraw) {
     const turnBy = (yaw, pitch) => {
       state.yaw += yaw;
       state.pitch = Math.max(-Math.PI / 2, Math.min(Math.PI / 2, state.pitch + pitch));
@@ -221,8 +205,10 @@ const view3d = (() => {
       state.zoom = Math.max(0.05, Math.min(20, state.zoom * factor));
       redraw();
     };
-
-    // A drag turns the object; two fingers apart or together zoom it.
+    const firstView = () => {
+      Object.assign(state, kFirstView);
+      redraw();
+    };
     const pointers = new Map();
     const spread = () => {
       const [a, b] = [...pointers.values()];
@@ -254,51 +240,100 @@ const view3d = (() => {
       event.preventDefault();
       zoomBy(Math.exp(Math.max(-1, Math.min(1, event.deltaY * (event.deltaMode === 1 ? 0.05 : 0.002)))));
     }, { passive: false });
-    canvas.addEventListener("dblclick", () => {
-      Object.assign(state, kFirstView);
-      redraw();
-    });
+    canvas.addEventListener("dblclick", firstView);
+    const step = Math.PI / 12;
+    const keys = {
+      ArrowLeft: () => turnBy(-step, 0), ArrowRight: () => turnBy(step, 0),
+      ArrowUp: () => turnBy(0, -step), ArrowDown: () => turnBy(0, step),
+      "+": () => zoomBy(1 / 1.25), "=": () => zoomBy(1 / 1.25), "-": () => zoomBy(1.25),
+      Home: firstView,
+    };
     canvas.addEventListener("keydown", (event) => {
-      const step = Math.PI / 12;
-      const keys = {
-        ArrowLeft: () => turnBy(-step, 0), ArrowRight: () => turnBy(step, 0),
-        ArrowUp: () => turnBy(0, -step), ArrowDown: () => turnBy(0, step),
-        "+": () => zoomBy(1 / 1.25), "=": () => zoomBy(1 / 1.25), "-": () => zoomBy(1.25),
-        Home: () => { Object.assign(state, kFirstView); redraw(); },
-      };
       if (keys[event.key]) {
         event.preventDefault();
         keys[event.key]();
       }
     });
+  }
+
+  // For tests: the picture on the canvas read back; `grid` is the colour at
+  // the centre of each of 32 x 24 cells.
+  function readPicture(gl, canvas) {
+    const [width, height] = [canvas.width, canvas.height];
+    const pixels = new Uint8Array(width * height * 4);
+    gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    const background = kBackground.map((c) => Math.round(c * 255));
+    let object = 0;
+    const colours = {};
+    for (let k = 0; k < pixels.length; k += 4) {
+      if (pixels[k] === background[0] && pixels[k + 1] === background[1] && pixels[k + 2] === background[2]) continue;
+      object += 1;
+      const hex = "#" + [0, 1, 2].map((c) => pixels[k + c].toString(16).padStart(2, "0")).join("");
+      colours[hex] = (colours[hex] || 0) + 1;
+    }
+    const grid = [];
+    for (let row = 0; row < 24; row += 1) {
+      for (let column = 0; column < 32; column += 1) {
+        const k = 4 * (Math.floor(((row + 0.5) * height) / 24) * width + Math.floor(((column + 0.5) * width) / 32));
+        grid.push((pixels[k] << 16) | (pixels[k + 1] << 8) | pixels[k + 2]);
+      }
+    }
+    return { width, height, object: object / (width * height), colours, grid };
+  }
+
+  // A view of the object (a glb's bytes) in `host`, or null where the
+  // browser has no WebGL 2.
+  function create(host, glb) {
+    const made = makeCanvas(host);
+    if (!made) return null;
+    const { canvas, gl } = made;
+    const scene = readGlb(glb);
+    const { program, uniforms } = makeProgram(gl);
+    const { vertexArray, parts } = upload(gl, program, scene);
+    const centre = [0, 1, 2].map((k) => (scene.low[k] + scene.high[k]) / 2);
+    const radius = Math.max(1, Math.hypot(...[0, 1, 2].map((k) => (scene.high[k] - scene.low[k]) / 2)));
+    const state = { ...kFirstView };
+    let pending = false;
+
+    function draw() {
+      pending = false;
+      const ratio = Math.min(window.devicePixelRatio || 1, 2);
+      const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+      const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+      if (canvas.width !== width || canvas.height !== height) [canvas.width, canvas.height] = [width, height];
+      gl.viewport(0, 0, width, height);
+      gl.clearColor(...kBackground, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+      gl.enable(gl.DEPTH_TEST);
+      const { transform, eye } = viewOf(state, centre, radius, width / height);
+      gl.useProgram(program);
+      gl.uniformMatrix4fv(uniforms.transform, false, transform);
+      gl.uniform1f(uniforms.pointSize, 5 * ratio);
+      gl.uniform3fv(uniforms.light, kLight);
+      gl.uniform3fv(uniforms.eye, eye);
+      gl.uniform1f(uniforms.ambient, kAmbient);
+      gl.bindVertexArray(vertexArray);
+      for (const part of parts) {
+        gl.uniform3fv(uniforms.colour, part.colour);
+        gl.uniform1f(uniforms.lit, part.lit ? 1 : 0);
+        gl.uniform1f(uniforms.isSurface, part.mode === 4 ? 1 : 0);
+        gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, part.buffer);
+        gl.drawElements(part.mode, part.count, gl.UNSIGNED_INT, 0);
+      }
+    }
+    const redraw = () => {
+      if (!pending) {
+        pending = true;
+        requestAnimationFrame(draw);
+      }
+    };
+    attachControls(canvas, state, redraw);
     new ResizeObserver(redraw).observe(canvas);
     draw();
-
-    // For tests: the picture drawn now, read back; `grid` is the colour at
-    // the centre of each of 32 x 24 cells.
-    function snapshot() {
+    const snapshot = () => {
       draw();
-      const [width, height] = [canvas.width, canvas.height];
-      const pixels = new Uint8Array(width * height * 4);
-      gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-      const background = kBackground.map((c) => Math.round(c * 255));
-      let object = 0;
-      const colours = {};
-      for (let k = 0; k < pixels.length; k += 4) {
-        if (pixels[k] === background[0] && pixels[k + 1] === background[1] && pixels[k + 2] === background[2]) continue;
-        object += 1;
-        const hex = "#" + [0, 1, 2].map((c) => pixels[k + c].toString(16).padStart(2, "0")).join("");
-        colours[hex] = (colours[hex] || 0) + 1;
-      }
-      const grid = [];
-      for (let row = 0; row < 24; row += 1) {
-        for (let column = 0; column < 32; column += 1) {
-          const k = 4 * (Math.floor(((row + 0.5) * height) / 24) * width + Math.floor(((column + 0.5) * width) / 32));
-          grid.push((pixels[k] << 16) | (pixels[k + 1] << 8) | pixels[k + 2]);
-        }
-      }
-      return { width, height, object: object / (width * height), colours, grid, state: { ...state } };
-    }
+      return { ...readPicture(gl, canvas), state: { ...state } };
+    };
     return { canvas, snapshot };
   }
 

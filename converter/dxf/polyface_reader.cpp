@@ -17,14 +17,16 @@
 #include "converter/model/messages.h"
 #include "converter/dxf/dxf_scan.h"
 #include "runtime/fatal_error.h"
+#include "runtime/object_format.h"
 #include "runtime/system/chunk_threads.h"
 
 namespace facetor {
 
 namespace {
 
-// Vertex numbers 1 to 2999 index the table; entry 0 is never used.
-constexpr std::uint32_t kVertexTableSize = 3000;
+// Vertex numbers 1 to 2999 index the table, which is as long as the object
+// format's point table; entry 0 is never used.
+constexpr std::uint32_t kVertexTableSize = kMaxPoints;
 
 [[noreturn]] void unknownParts() { throw FatalError(messages::kUnknownDxfParts); }
 

@@ -264,11 +264,10 @@ std::size_t memoryFor(std::size_t size) {
 
 }  // namespace
 
-bool isMeshFileName(std::string_view name) {
-    const auto extension = extensionOf(name);
-    if (!extension || extension->empty()) return false;
+bool libraryReadsExtension(std::string_view extension) {
+    if (extension.empty()) return false;
     std::string dotted(1, '.');
-    dotted.append(*extension);
+    dotted.append(extension);
     return Assimp::Importer().IsExtensionSupported(dotted);
 }
 

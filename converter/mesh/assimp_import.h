@@ -36,8 +36,9 @@ struct ImportResult {
     std::vector<std::string> refusals;  // the files it names that were not read, and why
 };
 
-// Whether the library reads files of this name (by its extension).
-bool isMeshFileName(std::string_view name);
+// Whether the library reads files of this extension (without its dot, any
+// case).
+bool libraryReadsExtension(std::string_view extension);
 // The extensions the library reads, lower case and without the dot, in its
 // own order.
 std::vector<std::string> meshFileExtensions();

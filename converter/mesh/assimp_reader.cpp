@@ -84,11 +84,16 @@ void warnCannotRead(ExactModel& model, const std::string& name, const std::strin
     throw FatalError(messages::kBadMeshFile);
 }
 
+// A mesh file's extension: one the library reads, except a drawing's (a
+// .dxf name is a drawing, whichever reader could take it).
+bool readsExtension(const std::string& lowerExtension) {
+    return lowerExtension != "dxf" && libraryReadsExtension(lowerExtension);
+}
+
 }  // namespace
 
 bool AssimpReader::readsName(std::string_view inputName) const {
-    const std::string extension = lowerExtensionOf(inputName);
-    return extension != "dxf" && isMeshFileName(inputName);
+    return readsExtension(lowerExtensionOf(inputName));
 }
 
 std::string AssimpReader::libraries() const { return libraryVersions(); }
@@ -96,7 +101,7 @@ std::string AssimpReader::libraries() const { return libraryVersions(); }
 std::string AssimpReader::extensionsRead() const {
     std::string list;
     for (const std::string& extension : meshFileExtensions()) {
-        if (extension == "dxf") continue;  // a .dxf name is a drawing
+        if (!readsExtension(extension)) continue;
         if (!list.empty()) list += ' ';
         list.append(".").append(extension);
     }

@@ -11,13 +11,9 @@
 #include <span>
 #include <vector>
 
-namespace facetor {
+#include "runtime/object_format.h"
 
-// Capacities of the object format's tables. Point index 0 is the origin and
-// is never stored, so at most kMaxPoints - 1 points fit.
-inline constexpr std::uint32_t kMaxPoints = 3000;
-inline constexpr std::uint32_t kMaxEdges = 4000;
-inline constexpr std::uint32_t kMaxSurfaces = 3000;
+namespace facetor {
 
 // How much a store takes before it refuses more, counted as the object
 // format counts (points including the origin's slot).

@@ -14,12 +14,14 @@
 #include "runtime/text/decimal_number.h"
 #include "runtime/text/text_search.h"
 #include "runtime/fatal_error.h"
+#include "runtime/object_format.h"
 
 namespace facetor {
 
 namespace {
 
-constexpr std::uint32_t kVertexTableSize = 3000;
+// The vertex table is as long as the object format's point table.
+constexpr std::uint32_t kVertexTableSize = kMaxPoints;
 constexpr ByteSet kSeparators{[](unsigned char c) { return !isTokenCharacter(c); }};
 
 [[noreturn]] void badFile() { throw FatalError(messages::kBadPlgFile); }
