@@ -120,7 +120,9 @@ struct MisreadingCheck::State {
     // The default reading on the grid, where the run kept only its
     // reduction.
     bool roundDefault = false;
-    void roundDefaultReading() { read = onGrid(*readExact, *roundSettings); }
+    void roundDefaultReading() {
+        if (readExact != nullptr && roundSettings) read = onGrid(*readExact, *roundSettings);
+    }
 
     // A model read before, on the grid as a run's reading would put it;
     // none where it does not fit.
