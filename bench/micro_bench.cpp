@@ -51,12 +51,20 @@ void BM_FindKeywordThroughOtherEntities(benchmark::State& state) {
 }
 BENCHMARK(BM_FindKeywordThroughOtherEntities)->Arg(1 << 20)->Arg(16 << 20);
 
+// A reading onto the grid by one reader, as a run's.
+template <typename Reader>
+GridSteps readingWith(Reader reader) {
+    GridSteps steps;
+    steps.read = [reader](Reading& reading) { reader(reading, nullptr); };
+    return steps;
+}
+
 void BM_Read3DFaces(benchmark::State& state) {
     const std::string text = quadrilaterals(1000);
     for (auto _ : state) {
         Console console;
         Conversion conversion(console, ScanText(text), ScanText());
-        readOntoGrid(conversion, {.read = [](Reading& reading) { read3DFaces(reading); }});
+        readOntoGrid(conversion, readingWith(read3DFaces));
         benchmark::DoNotOptimize(conversion.model.surfaceCount);
     }
 }
@@ -79,7 +87,7 @@ void BM_ReadPolyfaceMesh(benchmark::State& state) {
     for (auto _ : state) {
         Console console;
         Conversion conversion(console, ScanText(text), ScanText());
-        readOntoGrid(conversion, {.read = [](Reading& reading) { readPolyfaceMeshes(reading); }});
+        readOntoGrid(conversion, readingWith(readPolyfaceMeshes));
         benchmark::DoNotOptimize(conversion.model.surfaceCount);
     }
 }
@@ -98,7 +106,7 @@ void BM_CleanUpAndWrite(benchmark::State& state) {
     for (auto _ : state) {
         Console console;
         Conversion conversion(console, ScanText(text), ScanText());
-        readOntoGrid(conversion, {.read = [](Reading& reading) { read3DFaces(reading); }});
+        readOntoGrid(conversion, readingWith(read3DFaces));
         renumberSurfaces(conversion.model);
         removeUnusedPoints(conversion.model);
         clearPlaneConstants(conversion.model, false);
