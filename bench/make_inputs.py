@@ -12,6 +12,8 @@
                   polylines with 360,000 VERTEX records), as contour maps and
                   floor plans are
   plan-1gb.dxf    the same, 1 GB (only with --big: make_inputs.py --big FOLDER)
+  inserts-20mb.dxf  the model among 148,860 INSERTs of one block of four
+                  LINEs (a plan full of one symbol)
   torus.dxf       a closed torus of 1,000 quadrilateral 3DFACEs on 1,000 points
                   (normals in every direction: the ordering's usual work)
   torus.obj       the same torus as an OBJ file
@@ -201,6 +203,21 @@ def drawing(entities):
     return group(0, "SECTION") + group(2, "ENTITIES") + entities + group(0, "ENDSEC") + group(0, "EOF")
 
 
+def inserts_drawing(model, count=148_860):
+    """The model among `count` INSERTs of a block of four LINEs (a plan's
+    doors), as a CAD program writes a plan full of one symbol."""
+    door = "".join(line("0", *ends) for ends in ((0, 0, 0.9, 0), (0.9, 0, 0.9, 2.1), (0.9, 2.1, 0, 2.1), (0, 2.1, 0, 0)))
+    blocks = (group(0, "SECTION") + group(2, "BLOCKS") + group(0, "BLOCK") + group(8, "0") + group(2, "DOOR") +
+              group(70, "0") + group(10, "0.0") + group(20, "0.0") + group(30, "0.0") + group(3, "DOOR") + door +
+              group(0, "ENDBLK") + group(8, "0") + group(0, "ENDSEC"))
+    inserts = [group(0, "INSERT") + group(8, "DOORS") + group(2, "DOOR") + group(10, "%.4f" % (i % 400 * 3.7)) +
+               group(20, "%.4f" % (i // 400 * 2.9)) + group(30, "0.0") + group(41, "1.0") + group(42, "1.0") +
+               group(43, "1.0") + group(50, "%.1f" % (i % 4 * 90)) for i in range(count)]
+    half = count // 2
+    return (blocks + group(0, "SECTION") + group(2, "ENTITIES") + "".join(inserts[:half]) + model +
+            "".join(inserts[half:]) + group(0, "ENDSEC") + group(0, "EOF"))
+
+
 def write(folder, name, text):
     with open(os.path.join(folder, name), "w", newline="") as out:
         out.write(text)
@@ -244,6 +261,7 @@ def main(folder, big=False):
         total += len(chunk)
     write(folder, "strip-100mb.dxf", drawing("".join(parts)))
     write_plan(folder, "plan-100mb.dxf", 100_000_000, random.Random(1995), model)
+    write(folder, "inserts-20mb.dxf", inserts_drawing(model))
 
 
 if __name__ == "__main__":

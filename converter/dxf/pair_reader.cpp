@@ -311,10 +311,14 @@ private:
                 polyline.plain = &inWalk;
             }
         } else if (entity.kind == EntityKind::insert) {
-            later_.emplace_back(entity.offset);
             // Placed at once where every block it reaches is defined by now;
-            // otherwise once the whole drawing has been walked.
-            if (const Block* block = findBlock(entity); block != nullptr && isPlaceable(*block)) {
+            // otherwise once the whole drawing has been walked. The second
+            // pass places it again for its meshes, unless its block is known
+            // to give none: then the insert is not read again.
+            const Block* block = findBlock(entity);
+            const bool placeable = block != nullptr && isPlaceable(*block);
+            if (!placeable || !givesNothing(*block, Pass::meshes)) later_.emplace_back(entity.offset);
+            if (placeable) {
                 drawInsert(entity, Pass::faces, nullptr, std::nullopt, 0);
             } else {
                 waiting_.push_back(entity.offset);
