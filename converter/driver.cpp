@@ -20,6 +20,7 @@
 #include "converter/option_check.h"
 #include "converter/option_table.h"
 #include "converter/dxf/drawing_pairs.h"
+#include "converter/dxf/entity_keywords.h"
 #include "converter/dxf/dxf_scan.h"
 #include "converter/dxf/face_reader.h"
 #include "converter/dxf/pair_reader.h"
@@ -373,8 +374,8 @@ private:
                                               "' is a binary DXF drawing, which only -g reads; convert it with -g\n";
                     return;
                 }
-                const std::unique_ptr<WordIndex> keywords = indexEntityKeywords(reading.input);
-                read3DFaces(reading, keywords.get());
+                const std::unique_ptr<EntityKeywords> keywords = indexEntityKeywords(reading.input);
+                read3DFaces(reading, keywords != nullptr ? &keywords->index : nullptr);
                 readPolyfaceMeshes(reading, keywords.get());
                 return;
             }

@@ -3,13 +3,6 @@
 
 namespace facetor {
 
-std::unique_ptr<WordIndex> indexEntityKeywords(const ScanText& text) {
-    const Parallelism parallelism = parallelismFor(text.size());
-    if (chunkCount(text.size(), parallelism) < 2) return nullptr;
-    return std::make_unique<WordIndex>(text, std::initializer_list<std::string_view>{"3DFACE", "POLYLINE"},
-                                       kKeywordFollowLimit, parallelism);
-}
-
 std::optional<std::size_t> DxfScanner::find(std::string_view keyword, std::size_t from, std::size_t end) {
     return search_.find(keyword, from, end);
 }

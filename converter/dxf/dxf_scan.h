@@ -27,12 +27,6 @@ inline std::optional<std::size_t> findKeyword(const ScanText& text, std::string_
     return findWord(text, keyword, from, end, kKeywordFollowLimit);
 }
 
-// The entities' keywords that the reader passes search the whole text for,
-// indexed where the text is large enough to be split among threads (a
-// pass over a large drawing is then one lookup per entity); nothing where
-// it is not.
-std::unique_ptr<WordIndex> indexEntityKeywords(const ScanText& text);
-
 // The shared reading position of a reader pass, with the searches it
 // makes, each keyword's last answer remembered.
 class DxfScanner {

@@ -16,9 +16,9 @@
 #include "converter/model/layer_table.h"
 #include "converter/model/messages.h"
 #include "converter/dxf/dxf_scan.h"
+#include "converter/dxf/entity_keywords.h"
 #include "runtime/fatal_error.h"
 #include "runtime/object_format.h"
-#include "runtime/system/chunk_threads.h"
 
 namespace facetor {
 
@@ -132,45 +132,6 @@ private:
     std::vector<std::uint32_t> polygon_;  // the corners of the face at hand
 };
 
-// What the pass needs of an indexed POLYLINE that is no mesh, found for
-// all of them at once, a share of them to a thread: a large drawing's plans
-// and contours hold tens of thousands of 2D polylines, which the pass only
-// passes over, entering their layers.
-// Eight bytes a POLYLINE, as its entry in the index.
-struct PlainPolyline {
-    std::uint32_t layerName = 0;  // where its layer name starts, after the POLYLINE
-    bool plain = false;           // its "8" and "70" lie before the next POLYLINE, and its flags are not 64
-    bool repeatsLayer = false;    // an earlier POLYLINE of its share names the same layer
-    bool firstOfShare = false;
-};
-
-std::vector<PlainPolyline> findPlainPolylines(const ScanText& text, const std::vector<std::size_t>& polylines) {
-    std::vector<PlainPolyline> found(polylines.size());
-    const Parallelism parallelism = parallelismFor(text.size());
-    const std::size_t shares = std::max<std::size_t>(1, std::min<std::size_t>(parallelism.threads, polylines.size() / 1024));
-    runChunks(shares, [&](std::size_t share) {
-        const Chunk part = chunkOf(polylines.size(), shares, share);
-        std::unordered_set<std::string_view> layers;
-        for (std::size_t k = part.begin; k < part.end; ++k) {
-            // Each search stops at the next POLYLINE: what lies beyond it is
-            // found by the pass itself.
-            const std::size_t next = k + 1 < polylines.size() ? polylines[k + 1] : text.size();
-            PlainPolyline& polyline = found[k];
-            polyline.firstOfShare = k == part.begin;
-            const auto layerCode = findKeyword(text, "8", polylines[k], next);
-            if (!layerCode) continue;
-            const std::size_t layerName = skipToken(text, *layerCode);
-            if (layerName - polylines[k] > UINT32_MAX) continue;
-            polyline.layerName = static_cast<std::uint32_t>(layerName - polylines[k]);
-            const auto flags = findKeyword(text, "70", skipToken(text, layerName), next);
-            if (!flags || parseShortInteger(text, skipToken(text, *flags)) == 64) continue;
-            polyline.plain = true;
-            polyline.repeatsLayer = !layers.insert(LayerTable::nameAt(text, layerName)).second;
-        }
-    });
-    return found;
-}
-
 // From the plain POLYLINE k on, enters the layers of plain POLYLINEs, each
 // the first one from where the one before left the cursor, as the pass
 // would; leaves the cursor on the last one's layer name.
@@ -192,12 +153,12 @@ void passPlainPolylines(Reading& reading, DxfScanner& scan, const std::vector<st
 
 }  // namespace
 
-void readPolyfaceMeshes(Reading& reading, const WordIndex* keywords) {
-    DxfScanner scan(reading.input, keywords);
+void readPolyfaceMeshes(Reading& reading, const EntityKeywords* keywords) {
+    DxfScanner scan(reading.input, keywords != nullptr ? &keywords->index : nullptr);
     const ScanText& text = scan.text;
-    const WordIndex::Matches* indexed = keywords != nullptr ? keywords->matchesOf("POLYLINE") : nullptr;
-    const std::vector<PlainPolyline> plain =
-        indexed != nullptr ? findPlainPolylines(text, indexed->positions) : std::vector<PlainPolyline>();
+    const WordIndex::Matches* indexed = keywords != nullptr ? keywords->index.matchesOf("POLYLINE") : nullptr;
+    static const std::vector<PlainPolyline> kNone;
+    const std::vector<PlainPolyline>& plain = keywords != nullptr ? keywords->polylines : kNone;
     while (true) {
         const auto entity = scan.find("POLYLINE", scan.cursor);
         if (!entity) return;

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "converter/model/reading.h"
-#include "runtime/text/word_index.h"
+#include "converter/dxf/entity_keywords.h"
 
 namespace facetor {
 
 // Reads every polyface mesh from the start of the input text, in file
 // order; surface numbers continue after those of the 3DFACE pass.
 // `keywords` (indexEntityKeywords) answers its searches for the entities.
-void readPolyfaceMeshes(Reading& reading, const WordIndex* keywords = nullptr);
+void readPolyfaceMeshes(Reading& reading, const EntityKeywords* keywords = nullptr);
 
 }  // namespace facetor

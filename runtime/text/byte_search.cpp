@@ -4,12 +4,16 @@
 // once; both searches step through the text in the same way.
 #include "runtime/text/byte_search.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/scan_text.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace facetor {
@@ -164,10 +168,79 @@ CandidateTest candidateTestOf(std::string_view word) {
     return test;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// A candidate test over thirty-two positions.
+struct WideTest {
+    std::size_t offset;
+    bool sharesLoads;  // the test before it looks at the same offset
+    __m256i firstMask, first, secondMask, second;
+};
+
+// The positions in [at, at + 32) where any of the tests holds, a bit each.
+__attribute__((target("avx2"), always_inline)) inline std::uint32_t candidateMarks(const unsigned char* bytes,
+                                                                                  std::size_t at, const WideTest* tests,
+                                                                                  std::size_t count) {
+    __m256i any = _mm256_setzero_si256(), here = any, next = any;
+    for (std::size_t t = 0; t < count; ++t) {
+        const WideTest& w = tests[t];
+        if (!w.sharesLoads) {
+            here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + w.offset));
+            next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + w.offset + 1));
+        }
+        any = _mm256_or_si256(any, _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(here, w.firstMask), w.first),
+                                                    _mm256_cmpeq_epi8(_mm256_or_si256(next, w.secondMask), w.second)));
+    }
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(any));
+}
+
+// findAnyCandidate thirty-two positions at a time, sixty-four a step, on
+// a processor with AVX2; the tests that look at the same offset share its
+// two loads (the keywords of a reading all do). Gives the first candidate
+// of the whole blocks below `end`, or `end` with `position` moved past
+// them. Hand-written: the candidate search is most of the default
+// reading's work, and SSE2 takes twice the instructions.
+__attribute__((target("avx2"))) std::size_t findAnyCandidateAvx2(const unsigned char* bytes, std::size_t& position,
+                                                                 std::size_t end, std::span<const CandidateTest> tests) {
+    WideTest wide[4];
+    const std::size_t count = tests.size();
+    for (std::size_t t = 0; t < count; ++t) {
+        const CandidateTest& test = tests[t];
+        wide[t] = {test.offset, t > 0 && tests[t - 1].offset == test.offset,
+                   _mm256_set1_epi8(static_cast<char>(test.firstMask)), _mm256_set1_epi8(static_cast<char>(test.first)),
+                   _mm256_set1_epi8(static_cast<char>(test.secondMask)), _mm256_set1_epi8(static_cast<char>(test.second))};
+    }
+    for (; position + 64 <= end; position += 64) {
+        const std::uint64_t marks = candidateMarks(bytes, position, wide, count) |
+                                    (std::uint64_t{candidateMarks(bytes, position + 32, wide, count)} << 32);
+        if (marks != 0) return position + static_cast<std::size_t>(__builtin_ctzll(marks));
+    }
+    for (; position + 32 <= end; position += 32) {
+        if (const std::uint32_t marks = candidateMarks(bytes, position, wide, count); marks != 0) {
+            return position + static_cast<std::size_t>(__builtin_ctz(marks));
+        }
+    }
+    return end;
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+}  // namespace
+#endif
+
 std::size_t findAnyCandidate(const unsigned char* bytes, std::size_t from, std::size_t end,
                              std::span<const CandidateTest> tests) {
     std::size_t position = from;
     if (tests.empty() || tests.size() > 4) return end;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasAvx2()) {
+        if (const std::size_t found = findAnyCandidateAvx2(bytes, position, end, tests); found < end) return found;
+    }
+#endif
 #if defined(__SSE2__)
     struct Wide {
         std::size_t offset;

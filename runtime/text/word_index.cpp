@@ -18,7 +18,8 @@ namespace {
 // position by position.
 void findMatches(const ScanText& text, std::span<const WordIndex::Matches> words,
                  std::span<const CandidateTest> tests, unsigned char followLimit, std::size_t from, std::size_t to,
-                 std::vector<std::vector<std::size_t>>& positions) {
+                 std::vector<std::vector<std::size_t>>& positions,
+                 const std::function<void(std::size_t word, std::size_t position)>& seen) {
     std::size_t reach = 0;
     for (const CandidateTest& test : tests) reach = std::max(reach, test.offset + 2);
     const std::size_t bulkEnd = std::min(to, text.size() > reach ? text.size() - reach : 0);
@@ -26,6 +27,7 @@ void findMatches(const ScanText& text, std::span<const WordIndex::Matches> words
         for (std::size_t w = 0; w < words.size(); ++w) {
             if (start < words[w].limit && matchesWordAt(text, words[w].word, start, followLimit)) {
                 positions[w].push_back(start);
+                if (seen) seen(w, start);
             }
         }
     };
@@ -39,7 +41,7 @@ void findMatches(const ScanText& text, std::span<const WordIndex::Matches> words
 }  // namespace
 
 WordIndex::WordIndex(const ScanText& text, std::initializer_list<std::string_view> words, unsigned char followLimit,
-                     const Parallelism& parallelism)
+                     const Parallelism& parallelism, const std::function<void(const Seen&)>& seen)
     : followLimit_(followLimit) {
     const std::size_t chunks = chunkCount(text.size(), parallelism);
     // found[chunk][word]
@@ -57,8 +59,10 @@ WordIndex::WordIndex(const ScanText& text, std::initializer_list<std::string_vie
         for (std::size_t first = 0; first < words_.size(); first += 4) {
             const std::size_t count = std::min<std::size_t>(4, words_.size() - first);
             std::vector<std::vector<std::size_t>> some(count);
+            const auto seenHere = [&](std::size_t word, std::size_t position) { seen({first + word, position, chunk}); };
             findMatches(text, std::span<const Matches>(words_).subspan(first, count),
-                        std::span<const CandidateTest>(tests).subspan(first, count), followLimit, part.begin, part.end, some);
+                        std::span<const CandidateTest>(tests).subspan(first, count), followLimit, part.begin, part.end, some,
+                        seen ? std::function<void(std::size_t, std::size_t)>(seenHere) : nullptr);
             for (std::size_t w = 0; w < count; ++w) found[chunk][first + w] = std::move(some[w]);
         }
     });

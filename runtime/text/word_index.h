@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,23 @@ public:
         std::vector<std::size_t> positions;
     };
 
-    // The words (upper case) are literals that outlive the index.
+    // A match as the thread that found it sees it: while the bytes about
+    // it are at hand, a reading can take what it needs of them there.
+    struct Seen {
+        std::size_t word;      // its number in the list of words
+        std::size_t position;  // where it matches
+        std::size_t chunk;     // below chunksFor(): a chunk's matches come in order, on one thread
+    };
+
+    // The words (upper case) are literals that outlive the index. `seen`,
+    // where given, is called for every match on the thread that finds it.
     WordIndex(const ScanText& text, std::initializer_list<std::string_view> words, unsigned char followLimit,
-              const Parallelism& parallelism);
+              const Parallelism& parallelism, const std::function<void(const Seen&)>& seen = {});
+
+    // How many chunks the text is split into for `parallelism`.
+    static std::size_t chunksFor(const ScanText& text, const Parallelism& parallelism) {
+        return chunkCount(text.size(), parallelism);
+    }
 
     unsigned char followLimit() const { return followLimit_; }
     // The matches of `word`, or nullptr where it is not indexed.

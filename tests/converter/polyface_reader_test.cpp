@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "converter/model/messages.h"
+#include "converter/dxf/entity_keywords.h"
 #include "converter/dxf/face_reader.h"
 #include "runtime/fatal_error.h"
 #include "tests/support/dxf_builder.h"
@@ -130,6 +131,57 @@ TEST(ReadPolyfaceMeshes, MissingPartsAreFatal) {
 TEST(ReadPolyfaceMeshes, EmptyMeshesAndMissingLayer) {
     EXPECT_EQ(convert(" 0\nPOLYLINE\n 8\nM\n 70\n64\n 71\n0\n 72\n0\n"), "");
     EXPECT_EQ(convert(" 0\nPOLYLINE\n"), "");  // no "8": the pass ends
+}
+
+}  // namespace
+}  // namespace facetor
+
+namespace facetor {
+namespace {
+
+// A plan large enough to be indexed a chunk to a thread (two chunks of 4
+// MiB at least), with the 2D
+// polylines whose heads the index's threads read ahead: on repeated and
+// new layers, one whose flags lie beyond what a thread looks at, one whose
+// layer or flags lie only after the next POLYLINE, and polyface meshes
+// among them. The pass gives what it gives without the index.
+TEST(ReadPolyfaceMeshes, PolylineHeadsReadAheadAreThePassOwn) {
+    const auto pair = [](int code, const std::string& value) { return std::to_string(code) + "\r\n" + value + "\r\n"; };
+    const auto plain = [&](const std::string& layer, const std::string& between) {
+        return pair(0, "POLYLINE") + pair(8, layer) + between + pair(70, "1") + pair(0, "VERTEX") + pair(8, layer) +
+               pair(10, "1") + pair(0, "SEQEND");
+    };
+    std::string entities;
+    for (int k = 0; entities.size() < (std::size_t{9} << 20); ++k) {
+        entities += plain("P" + std::to_string(k % 7 == 0 ? k % 40 : k % 5), "");
+        if (k % 97 == 3) entities += plain("FAR" + std::to_string(k % 10), pair(999, std::string(5000, 'x')));
+        if (k % 89 == 5) entities += pair(0, "POLYLINE") + pair(66, "1");  // its "8" only after the next POLYLINE
+        if (k % 83 == 7) {
+            // Its "70" after the next POLYLINE too: a mesh's 64, which the
+            // pass takes for this one's flags.
+            entities += pair(0, "POLYLINE") + pair(8, "NOFLAGS" + std::to_string(k % 10)) +
+                        polyfaceEntity("AFTER", kSixVertices, {{"1", "2", "3", "4"}});
+        }
+        if (k % 101 == 9) {
+            entities += polyfaceEntity("MESH" + std::to_string(k % 3), kSixVertices, {{"1", "2", "3", "4"}, {"4", "5", "6"}});
+        }
+        for (int line = 0; line < 8; ++line) {
+            entities += pair(0, "LINE") + pair(8, "L") + pair(10, std::to_string(k)) + pair(20, "2.5") + pair(11, "1");
+        }
+    }
+    const std::string text = drawing(entities);
+    TestConversion indexed(text), plainReading(text);
+    if (indexEntityKeywords(ScanText(text)) == nullptr) GTEST_SKIP() << "one processor: a drawing is never indexed here";
+    readAndRound(indexed.conversion, [](Reading& r) {
+        const std::unique_ptr<EntityKeywords> keywords = indexEntityKeywords(r.input);
+        readPolyfaceMeshes(r, keywords.get());
+    });
+    readAndRound(plainReading.conversion, [](Reading& r) { readPolyfaceMeshes(r); });
+    EXPECT_EQ(indexed.console.out, plainReading.console.out);
+    EXPECT_NE(indexed.console.out.find("FAR3\r\n"), std::string::npos);
+    EXPECT_NE(indexed.console.out.find("NOFLAGS7\r\n"), std::string::npos);
+    EXPECT_EQ(dumpModel(indexed.conversion.model), dumpModel(plainReading.conversion.model));
+    EXPECT_GT(indexed.conversion.model.surfaceCount, 0u);
 }
 
 }  // namespace
