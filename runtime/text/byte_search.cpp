@@ -12,7 +12,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
 #include <immintrin.h>
 #endif
 
@@ -168,7 +168,9 @@ CandidateTest candidateTestOf(std::string_view word) {
     return test;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// Not on Windows, where the compiler cannot keep 32-byte values on the
+// stack aligned.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
 namespace {
 
 // A candidate test over thirty-two positions.
@@ -236,7 +238,7 @@ std::size_t findAnyCandidate(const unsigned char* bytes, std::size_t from, std::
                              std::span<const CandidateTest> tests) {
     std::size_t position = from;
     if (tests.empty() || tests.size() > 4) return end;
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
     if (hasAvx2()) {
         if (const std::size_t found = findAnyCandidateAvx2(bytes, position, end, tests); found < end) return found;
     }
