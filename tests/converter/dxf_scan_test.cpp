@@ -32,13 +32,14 @@ using testing::randomText;
 // far.
 TEST(DxfScanner, RememberedAndIndexedAnswersAgreeWithAFreshSearch) {
     std::mt19937 random(12345);
-    const std::string_view keywords[] = {"10", "8", "3", "VERTEX", "SEQEND", "73", "EX", "A", "3DFACE", "3D", "POLYLINE"};
+    const std::string_view keywords[] = {"10", "8", "3", "VERTEX", "SEQEND", "73", "EX", "A", "3DFACE", "3D", "POLYLINE", "12A"};
     for (int round = 0; round < 20000; ++round) {
         const std::string text = randomText(random, random() % 160);
         const ScanText scan(text);
         DxfScanner scanner(scan);
-        // More words than one pass takes (four), of every kind of test.
-        const WordIndex index(scan, {"3DFACE", "POLYLINE", "3D", "10", "8", "VERTEX", "EX", "A"}, kKeywordFollowLimit,
+        // More words than one pass takes (four), of every kind of test, and
+        // tests of other offsets among those of the same one ("12A").
+        const WordIndex index(scan, {"3DFACE", "12A", "POLYLINE", "3D", "10", "8", "VERTEX", "EX", "A"}, kKeywordFollowLimit,
                               Parallelism{1 + static_cast<unsigned>(round % 4), 1});
         DxfScanner indexed(scan, &index);
         std::size_t from = 0;
