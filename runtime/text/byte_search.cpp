@@ -12,7 +12,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#include "runtime/system/processor_features.h"
+#if defined(FACETOR_HAVE_AVX2_PATHS)
 #include <immintrin.h>
 #endif
 
@@ -168,9 +169,7 @@ CandidateTest candidateTestOf(std::string_view word) {
     return test;
 }
 
-// Not on Windows, where the compiler cannot keep 32-byte values on the
-// stack aligned.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#if defined(FACETOR_HAVE_AVX2_PATHS)
 namespace {
 
 // A candidate test over thirty-two positions.
@@ -226,11 +225,6 @@ __attribute__((target("avx2"))) std::size_t findAnyCandidateAvx2(const unsigned 
     return end;
 }
 
-bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 }  // namespace
 #endif
 
@@ -238,8 +232,8 @@ std::size_t findAnyCandidate(const unsigned char* bytes, std::size_t from, std::
                              std::span<const CandidateTest> tests) {
     std::size_t position = from;
     if (tests.empty() || tests.size() > 4) return end;
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
-    if (hasAvx2()) {
+#if defined(FACETOR_HAVE_AVX2_PATHS)
+    if (processorHasAvx2()) {
         if (const std::size_t found = findAnyCandidateAvx2(bytes, position, end, tests); found < end) return found;
     }
 #endif
