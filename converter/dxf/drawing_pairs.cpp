@@ -71,7 +71,12 @@ Fixed16 DrawingPair::fixed() const {
 
 double DrawingPair::wide() const {
     switch (kind) {
-        case Kind::text: return decimalValue(text).value_or(valueOfFixed(fixed()));
+        case Kind::text: {
+            // The 16.16 value only where the text is no number as a whole
+            // (value_or would work it out every time).
+            if (const auto value = decimalValue(text)) return *value;
+            return valueOfFixed(fixed());
+        }
         case Kind::real: return real;
         case Kind::integer: return static_cast<double>(integer);
     }
