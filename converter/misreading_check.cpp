@@ -11,10 +11,14 @@
 #include "converter/grid/read_onto_grid.h"
 #include "runtime/fatal_error.h"
 #include "runtime/system/thread_placement.h"
+#include "runtime/system/usable_processors.h"
 
 namespace facetor {
 
 namespace {
+
+// Drawings from this size on are read pair by pair on a thread of their own.
+constexpr std::size_t kLeastThreadedCheck = std::size_t{16} << 10;
 
 std::string counted(std::uint64_t count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
@@ -157,6 +161,9 @@ struct MisreadingCheck::State {
 MisreadingCheck::MisreadingCheck(ScanText input, ScanText materials, const Settings& settings, Capacity capacity)
     : state_(new State{input, materials, settings, capacity, std::nullopt, std::nullopt, std::nullopt, nullptr, std::nullopt,
                        {}}) {
+    // A thread costs more than it saves for a small drawing (measured: the
+    // two cross at about 12 KiB), and on one processor.
+    if (input.size() < kLeastThreadedCheck || usableProcessors() < 2) return;
     try {
         state_->worker = std::thread([state = state_.get(), claimed = state_->claimed] {
             if (!claimed->exchange(true)) state->readPairs();
