@@ -459,6 +459,7 @@ private:
     // far. A block that places itself counts as placeable: placing it says
     // what is wrong.
     bool isPlaceable(const Block& block) const {
+        if (block.placeable) return true;  // known: a plan's thousands of inserts of one block ask again and again
         std::unordered_set<const Block*> visited;
         std::vector<const Block*> pending{&block};
         while (!pending.empty()) {
