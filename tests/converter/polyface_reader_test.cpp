@@ -146,24 +146,32 @@ namespace {
 // layer or flags lie only after the next POLYLINE, and polyface meshes
 // among them. The pass gives what it gives without the index.
 TEST(ReadPolyfaceMeshes, PolylineHeadsReadAheadAreThePassOwn) {
-    const auto pair = [](int code, const std::string& value) { return std::to_string(code) + "\r\n" + value + "\r\n"; };
+    const auto pair = [](int code, const std::string& value) {
+        std::string text = std::to_string(code);
+        return text.append("\r\n").append(value).append("\r\n");
+    };
+    // A layer's name: the word and a number.
+    const auto named = [](const char* word, int number) {
+        std::string name = word;
+        return name.append(std::to_string(number));
+    };
     const auto plain = [&](const std::string& layer, const std::string& between) {
         return pair(0, "POLYLINE") + pair(8, layer) + between + pair(70, "1") + pair(0, "VERTEX") + pair(8, layer) +
                pair(10, "1") + pair(0, "SEQEND");
     };
     std::string entities;
     for (int k = 0; entities.size() < (std::size_t{9} << 20); ++k) {
-        entities += plain("P" + std::to_string(k % 7 == 0 ? k % 40 : k % 5), "");
-        if (k % 97 == 3) entities += plain("FAR" + std::to_string(k % 10), pair(999, std::string(5000, 'x')));
+        entities += plain(named("P", k % 7 == 0 ? k % 40 : k % 5), "");
+        if (k % 97 == 3) entities += plain(named("FAR", k % 10), pair(999, std::string(5000, 'x')));
         if (k % 89 == 5) entities += pair(0, "POLYLINE") + pair(66, "1");  // its "8" only after the next POLYLINE
         if (k % 83 == 7) {
             // Its "70" after the next POLYLINE too: a mesh's 64, which the
             // pass takes for this one's flags.
-            entities += pair(0, "POLYLINE") + pair(8, "NOFLAGS" + std::to_string(k % 10)) +
+            entities += pair(0, "POLYLINE") + pair(8, named("NOFLAGS", k % 10)) +
                         polyfaceEntity("AFTER", kSixVertices, {{"1", "2", "3", "4"}});
         }
         if (k % 101 == 9) {
-            entities += polyfaceEntity("MESH" + std::to_string(k % 3), kSixVertices, {{"1", "2", "3", "4"}, {"4", "5", "6"}});
+            entities += polyfaceEntity(named("MESH", k % 3), kSixVertices, {{"1", "2", "3", "4"}, {"4", "5", "6"}});
         }
         for (int line = 0; line < 8; ++line) {
             entities += pair(0, "LINE") + pair(8, "L") + pair(10, std::to_string(k)) + pair(20, "2.5") + pair(11, "1");
