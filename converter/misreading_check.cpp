@@ -138,10 +138,16 @@ struct MisreadingCheck::State {
             GridSteps steps;
             // Handed over for the rounding, and given back however it ends.
             steps.read = [&exact](Reading& reading) { reading.model = std::move(exact); };
+            // What the rounding says (of -a, say) is the run's to say, not
+            // the check's.
             struct GiveBack {
                 ExactModel &from, &to;
-                ~GiveBack() { to = std::move(from); }
-            } giveBack{conversion.exact, exact};
+                std::string warnings;
+                ~GiveBack() {
+                    to = std::move(from);
+                    to.warnings = std::move(warnings);
+                }
+            } giveBack{conversion.exact, exact, exact.warnings};
             const GridOutcome grid = readOntoGrid(conversion, steps);
             if (grid.error) return std::nullopt;
             return Snapshot(conversion.model, conversion.layers());
