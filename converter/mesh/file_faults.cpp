@@ -1,5 +1,6 @@
 #include "converter/mesh/file_faults.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,8 +44,9 @@ public:
         ++at_;
         return line;
     }
-    // Where the next line is looked for.
-    std::size_t position() const { return at_; }
+    // Where the next line is looked for (the end, after a last line
+    // without a line end).
+    std::size_t position() const { return std::min(at_, text_.size()); }
 
 private:
     std::string_view text_;

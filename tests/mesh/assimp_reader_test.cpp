@@ -206,6 +206,9 @@ TEST(MeshReader, BadFilesAndCapacities) {
          messages::kBadMeshFile, "the PLY header has no end_header line\n"},
         {"feed.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n\fend_header\n0\n",
          messages::kBadMeshFile, "the PLY header has no end_header line\n"},
+        // end_header as the file's last line, without a line end.
+        {"last.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nend_header x",
+         messages::kBadMeshFile, "the PLY file ends after 0 of the 1 elements its header names: it is cut short\n"},
         // The library reads what is missing as zeros: a face of three
         // zeros in place of the last one.
         {"short.ply",
