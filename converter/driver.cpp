@@ -286,7 +286,10 @@ private:
         steps.read = [this](Reading& reading) { readModel(reading); };
         steps.roundWhileReading = settings.fitSize == 0 && !settings.centre && !settings.reduce &&
                                   settings.namedUpAxis.empty() && keepsFixedNumbers(settings) && !info_;
-        steps.place = [this](const ExactModel& exact, Settings& placed) { placeAndSize(extentOf(exact), exact, placed); };
+        // -c and -f only: the extent is a pass over every point.
+        if (settings.centre || settings.fitSize != 0) {
+            steps.place = [this](const ExactModel& exact, Settings& placed) { placeAndSize(extentOf(exact), exact, placed); };
+        }
         steps.onLayer = std::move(onLayer);
         return steps;
     }
