@@ -49,27 +49,29 @@ SeenHead readHead(const ScanText& text, std::size_t position, std::size_t end) {
 // the next POLYLINE is the one that the pass, which stops there, makes.
 class Share {
 public:
-    Share(const ScanText& text, std::vector<PlainPolyline>& out) : text_(text), out_(out) {}
+    explicit Share(const ScanText& text) : text_(text) {}
 
     void see(std::size_t position) {
-        ++seen_;
         if (pending_) settle(position);
         pending_ = readHead(text_, position, std::min(text_.size(), position + kHeadWindow));
     }
-    std::size_t seen() const { return seen_; }
+    // The POLYLINEs seen: those settled and the one at hand.
+    std::size_t seen() const { return polylines.size() + (pending_ ? 1 : 0); }
     // The chunk's last one, with where the next POLYLINE stands.
     void finish(std::size_t next) {
         if (pending_) settle(next);
         pending_.reset();
     }
 
+    std::vector<PlainPolyline> polylines;  // settled, in order
+
 private:
     void settle(std::size_t next) {
         SeenHead head = *pending_;
         const bool found = head.layerCode && head.flagsCode;
         if (!found && head.reach < next) head = readHead(text_, head.position, next);
-        PlainPolyline& polyline = out_.emplace_back();
-        polyline.firstOfShare = out_.size() == 1;
+        PlainPolyline& polyline = polylines.emplace_back();
+        polyline.firstOfShare = polylines.size() == 1;
         if (!head.layerCode || *head.layerCode >= next) return;
         if (head.layerName - head.position > UINT32_MAX) return;
         polyline.layerName = static_cast<std::uint32_t>(head.layerName - head.position);
@@ -79,9 +81,7 @@ private:
     }
 
     const ScanText& text_;
-    std::vector<PlainPolyline>& out_;
     std::optional<SeenHead> pending_;
-    std::size_t seen_ = 0;
     std::unordered_set<std::string_view> layers_;
 };
 
@@ -91,10 +91,7 @@ std::unique_ptr<EntityKeywords> indexEntityKeywords(const ScanText& text) {
     const Parallelism parallelism = parallelismFor(text.size());
     if (chunkCount(text.size(), parallelism) < 2) return nullptr;
     const std::size_t chunks = WordIndex::chunksFor(text, parallelism);
-    std::vector<std::vector<PlainPolyline>> found(chunks);
-    std::vector<Share> shares;
-    shares.reserve(chunks);
-    for (std::vector<PlainPolyline>& out : found) shares.emplace_back(text, out);
+    std::vector<Share> shares(chunks, Share(text));
     constexpr std::size_t kPolyline = 1;  // the word's number
     WordIndex index(text, {"3DFACE", "POLYLINE"}, kKeywordFollowLimit, parallelism, [&](const WordIndex::Seen& seen) {
         if (seen.word == kPolyline) shares[seen.chunk].see(seen.position);
@@ -106,12 +103,10 @@ std::unique_ptr<EntityKeywords> indexEntityKeywords(const ScanText& text) {
         seen += share.seen();
         share.finish(seen < positions.size() ? positions[seen] : text.size());
     }
-    auto keywords = std::make_unique<EntityKeywords>(EntityKeywords{std::move(index), {}});
-    keywords->polylines.reserve(positions.size());
-    for (const std::vector<PlainPolyline>& share : found) {
-        keywords->polylines.insert(keywords->polylines.end(), share.begin(), share.end());
-    }
-    return keywords;
+    std::vector<PlainPolyline> polylines;
+    polylines.reserve(positions.size());
+    for (const Share& share : shares) polylines.insert(polylines.end(), share.polylines.begin(), share.polylines.end());
+    return std::make_unique<EntityKeywords>(EntityKeywords{std::move(index), std::move(polylines)});
 }
 
 }  // namespace facetor
