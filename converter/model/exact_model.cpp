@@ -15,6 +15,13 @@ constexpr std::size_t kMostPoints = std::size_t{16} << 20;
 constexpr std::size_t kMostCorners = std::size_t{32} << 20;
 constexpr std::size_t kMostSurfaces = std::size_t{8} << 20;
 
+bool fitsFixedRule(const ExactPoint& point) {
+    for (const double v : point.wide) {
+        if (!fitsFixed16(v)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint32_t ExactModel::noteMet(std::size_t layersBefore, std::uint32_t layer) {
@@ -38,7 +45,7 @@ std::uint32_t ExactModel::addFixedPoint(Fixed16 a, Fixed16 b, Fixed16 c) {
 
 std::uint32_t ExactModel::addPoint(const ExactPoint& point) {
     if (points.size() >= kMostPoints) throw FatalError(messages::kTooManyPoints);
-    for (const double v : point.wide) fitsFixed_ = fitsFixed_ && fitsFixed16(v);
+    fitsFixed_ = fitsFixed_ && fitsFixedRule(point);
     points.push_back(point);
     return static_cast<std::uint32_t>(points.size() - 1);
 }
@@ -47,7 +54,7 @@ void ExactModel::movePoints(const std::function<void(ExactPoint&)>& move) {
     fitsFixed_ = true;
     for (ExactPoint& point : points) {
         move(point);
-        for (const double v : point.wide) fitsFixed_ = fitsFixed_ && fitsFixed16(v);
+        fitsFixed_ = fitsFixed_ && fitsFixedRule(point);
     }
 }
 

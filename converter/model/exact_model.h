@@ -9,9 +9,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
