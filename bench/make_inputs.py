@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the benchmark inputs into a folder, the same bytes every time.
 
+  ten.dxf         ten quadrilaterals as 3DFACEs (a run that is mostly its start)
   model.dxf       1,000 quadrilaterals as 3DFACEs on 2,002 points (4,000 edges)
   mesh.dxf        the same model as one polyface mesh
   points.dxf      3,000 one-edge surfaces (equal keys: the ordering's worst case)
@@ -243,6 +244,7 @@ def main(folder, big=False):
         return
     rng = random.Random(1994)
     model = model_entities()
+    write(folder, "ten.dxf", drawing("".join(face("HULL", strip_corners(i + 1)) for i in range(10))))
     write(folder, "model.dxf", drawing(model))
     write(folder, "mesh.dxf", drawing(mesh_entities()))
     write(folder, "points.dxf", drawing(point_entities()))
