@@ -163,15 +163,17 @@ void rethrowFirst(const Round& round) {
 
 }  // namespace
 
-void runChunks(std::size_t chunks, const std::function<void(std::size_t)>& work) {
+void runChunks(std::size_t chunks, const std::function<void(std::size_t)>& work) { runChunks(chunks, chunks, work); }
+
+void runChunks(std::size_t chunks, std::size_t threads, const std::function<void(std::size_t)>& work) {
     if (chunks == 0) return;
-    if (chunks == 1) {
-        work(0);
+    if (chunks == 1 || threads <= 1) {
+        for (std::size_t k = 0; k < chunks; ++k) work(k);
         return;
     }
     const auto round = std::make_shared<Round>(chunks, work);
     KeptThreads& kept = keptThreads();
-    kept.start(round, chunks);
+    kept.start(round, std::min(chunks, threads));
     while (kept.takeOne(*round)) {
     }
     kept.finish(round);

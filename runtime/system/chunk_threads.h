@@ -40,6 +40,11 @@ Chunk chunkOf(std::size_t size, std::size_t chunks, std::size_t k);
 // order, is thrown again here.
 void runChunks(std::size_t chunks, const std::function<void(std::size_t)>& work);
 
+// The same on up to `threads` threads, this one among them, each taking the
+// next chunk left as it ends one: chunks that cost unequal times are
+// shared out evenly where there are several to a thread.
+void runChunks(std::size_t chunks, std::size_t threads, const std::function<void(std::size_t)>& work);
+
 // Runs work(k) for every k below `chunks` on up to `threads` threads, this
 // one among them, and done(k) on this thread for k = 0, 1, ... in turn,
 // each once work(k) has ended, while the later chunks are worked on. A

@@ -391,15 +391,16 @@ GroupZeroIndex::GroupZeroIndex(const ScanText& text, const std::function<bool(co
     : runWord_(runWord) {
     const std::size_t size = text.size();
     const unsigned char* bytes = text.bytes();
-    const std::size_t chunks = chunkCount(size, parallelism);
+    const std::size_t chunks = chunksFor(text, parallelism);
+    const std::size_t threads = parallelism.threads;
 
     std::vector<std::size_t> lineEnds(chunks);
-    runChunks(chunks, [&](std::size_t k) {
+    runChunks(chunks, threads, [&](std::size_t k) {
         const Chunk part = chunkOf(size, chunks, k);
         lineEnds[k] = countLineEnds(bytes, part.begin, part.end, size);
     });
     std::vector<ChunkPairs> found(chunks);
-    runChunks(chunks, [&](std::size_t k) {
+    runChunks(chunks, threads, [&](std::size_t k) {
         std::size_t before = 0;
         for (std::size_t j = 0; j < k; ++j) before += lineEnds[j];
         const Chunk part = chunkOf(size, chunks, k);
@@ -420,7 +421,7 @@ GroupZeroIndex::GroupZeroIndex(const ScanText& text, const std::function<bool(co
     }
     starts_.reset(new std::size_t[std::max<std::size_t>(startCount_, 1)]);
     runEnds_.reset(new std::size_t[std::max<std::size_t>(runEndCount_, 1)]);
-    runChunks(used, [&](std::size_t k) {
+    runChunks(used, threads, [&](std::size_t k) {
         std::copy(found[k].starts.begin(), found[k].starts.end(), starts_.get() + startAt[k]);
         std::copy(found[k].runEnds.begin(), found[k].runEnds.end(), runEnds_.get() + runEndAt[k]);
     });

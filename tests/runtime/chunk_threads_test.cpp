@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -51,6 +53,19 @@ TEST(ChunkThreads, EveryChunkOnceInEveryRound) {
         for (std::size_t k = 0; k < chunks; ++k) ASSERT_EQ(runs[k].load(), 1) << k << " of " << chunks;
     };
     for (std::size_t chunks = 0; chunks < 40; ++chunks) round(chunks);
+    // Many chunks on few threads: each chunk once, on no more threads.
+    for (const std::size_t threads : {1u, 2u, 3u}) {
+        std::vector<std::atomic<int>> runs(37);
+        std::mutex mutex;
+        std::set<std::thread::id> used;
+        runChunks(runs.size(), threads, [&](std::size_t k) {
+            ++runs[k];
+            const std::lock_guard<std::mutex> lock(mutex);
+            used.insert(std::this_thread::get_id());
+        });
+        for (const auto& run : runs) ASSERT_EQ(run.load(), 1);
+        EXPECT_LE(used.size(), threads);
+    }
     std::vector<std::thread> callers;
     for (int caller = 0; caller < 4; ++caller) {
         callers.emplace_back([&] {
