@@ -45,12 +45,15 @@ namespace {
 
 // One call's chunks: whoever takes a chunk number below `chunks` runs it.
 struct Round {
-    explicit Round(std::size_t count, const std::function<void(std::size_t)>& run)
-        : work(&run), chunks(count), left(count), finished(new std::atomic<bool>[count]), failures(count) {
+    explicit Round(std::size_t count, const std::function<void(std::size_t)>& run, std::size_t threads)
+        : work(&run), chunks(count), helpers(threads > 0 ? threads - 1 : 0), left(count),
+          finished(new std::atomic<bool>[count]), failures(count) {
         for (std::size_t k = 0; k < count; ++k) finished[k] = false;
     }
     const std::function<void(std::size_t)>* work;
     std::size_t chunks;
+    std::size_t helpers;  // how many kept threads may join the caller
+    std::atomic<std::size_t> joined{0};
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> left;  // chunks taken or to be taken, not yet run to their end
     std::unique_ptr<std::atomic<bool>[]> finished;
@@ -122,7 +125,9 @@ private:
             const std::shared_ptr<Round> round = current_;
             if (!round) continue;
             lock.unlock();
-            while (takeOne(*round)) {
+            if (round->joined++ < round->helpers) {
+                while (takeOne(*round)) {
+                }
             }
             lock.lock();
         }
@@ -171,7 +176,7 @@ void runChunks(std::size_t chunks, std::size_t threads, const std::function<void
         for (std::size_t k = 0; k < chunks; ++k) work(k);
         return;
     }
-    const auto round = std::make_shared<Round>(chunks, work);
+    const auto round = std::make_shared<Round>(chunks, work, std::min(chunks, threads));
     KeptThreads& kept = keptThreads();
     kept.start(round, std::min(chunks, threads));
     while (kept.takeOne(*round)) {
@@ -183,7 +188,7 @@ void runChunks(std::size_t chunks, std::size_t threads, const std::function<void
 void runChunksInOrder(std::size_t chunks, std::size_t threads, const std::function<void(std::size_t)>& work,
                       const std::function<void(std::size_t)>& done) {
     if (chunks == 0) return;
-    const auto round = std::make_shared<Round>(chunks, work);
+    const auto round = std::make_shared<Round>(chunks, work, threads);
     KeptThreads& kept = keptThreads();
     if (threads > 1) kept.start(round, threads);
     try {
