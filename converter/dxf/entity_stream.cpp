@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "runtime/text/plain_text.h"
 
@@ -27,6 +28,8 @@ constexpr Named kKinds[] = {
     {"NURBSURFACE", EntityKind::acis},
 };
 
+static_assert(std::size(kKinds) <= 32, "a bit for each name");
+
 // For each first letter, the names that begin with it, a bit each: most
 // entities of a drawing are of other kinds, and are told so by one look.
 constexpr std::array<std::uint32_t, 256> namesByFirstLetter() {
@@ -42,12 +45,26 @@ constexpr std::array<std::uint32_t, 256> namesByFirstLetter() {
 }
 constexpr std::array<std::uint32_t, 256> kNamesByFirstLetter = namesByFirstLetter();
 
+// For each length below 32, the names of that length, a bit each: with the
+// first letter, most other names (LINE, SEQEND, POINT) are told apart
+// without a comparison.
+constexpr std::array<std::uint32_t, 32> namesByLength() {
+    std::array<std::uint32_t, 32> table{};
+    std::uint32_t bit = 1;
+    for (const Named& known : kKinds) {
+        table[known.name.size()] |= bit;
+        bit <<= 1;
+    }
+    return table;
+}
+constexpr std::array<std::uint32_t, 32> kNamesByLength = namesByLength();
+
 }  // namespace
 
 EntityKind entityKind(std::string_view name) {
-    if (name.empty()) return EntityKind::other;
-    for (std::uint32_t names = kNamesByFirstLetter[static_cast<unsigned char>(name[0])]; names != 0;
-         names &= names - 1) {
+    if (name.empty() || name.size() >= kNamesByLength.size()) return EntityKind::other;
+    for (std::uint32_t names = kNamesByFirstLetter[static_cast<unsigned char>(name[0])] & kNamesByLength[name.size()];
+         names != 0; names &= names - 1) {
         const Named& known = kKinds[__builtin_ctz(names)];
         if (sameFolded(name, known.name)) return known.kind;
     }

@@ -11,6 +11,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "runtime/system/processor_features.h"
+#if defined(FACETOR_HAVE_AVX2_PATHS)
+#include <immintrin.h>
+#endif
+
 #include "runtime/text/byte_search.h"
 #include "runtime/text/group_pairs.h"
 #include "runtime/text/plain_text.h"
@@ -24,10 +29,40 @@ bool endsLine(const unsigned char* bytes, std::size_t at, std::size_t size) {
     return bytes[at] == '\n' || (bytes[at] == '\r' && (at + 1 >= size || bytes[at + 1] != '\n'));
 }
 
+#if defined(FACETOR_HAVE_AVX2_PATHS)
+// As countLineEnds below, 32 bytes at a time, from `at` on while 32 bytes
+// and the byte after them lie before `to` and the text's end; `at` is
+// left where the rest begins.
+__attribute__((target("avx2"))) std::size_t countLineEndsAvx2(const unsigned char* bytes, std::size_t& at,
+                                                              std::size_t to, std::size_t size) {
+    std::size_t count = 0;
+    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), zero = _mm256_setzero_si256();
+    while (at + 32 <= to && at + 32 < size) {
+        __m256i lanes = zero;
+        for (int round = 0; round < 255 && at + 32 <= to && at + 32 < size; ++round, at += 32) {
+            const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + 1));
+            const __m256i ends = _mm256_or_si256(
+                _mm256_cmpeq_epi8(here, lf), _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(here, cr)));
+            lanes = _mm256_sub_epi8(lanes, ends);
+        }
+        const __m256i sums = _mm256_sad_epu8(lanes, zero);
+        count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
+                 static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+    }
+    return count;
+}
+#endif
+
 // The line ends whose last byte lies in [from, to).
 std::size_t countLineEnds(const unsigned char* bytes, std::size_t from, std::size_t to, std::size_t size) {
     std::size_t count = 0;
     std::size_t at = from;
+#if defined(FACETOR_HAVE_AVX2_PATHS)
+    if (processorHasAvx2()) count += countLineEndsAvx2(bytes, at, to, size);
+#endif
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
     // Sixteen bytes and the byte after them at a time, each line end
