@@ -59,20 +59,30 @@ public:
     // first; those it takes are passed over unread, the text not looked at.
     template <class Wanted, class Taken>
     bool next(Entity& entity, const Wanted& wanted, const Taken& taken) {
+        return next(entity, wanted, taken, [](const Entity&) { return false; });
+    }
+    // With `enough`, asked after each pair of a wanted entity is read:
+    // where it says the entity is known well enough, the entity is given
+    // with the pairs read so far and the rest are passed over, as those of
+    // an entity turned down are.
+    template <class Wanted, class Taken, class Enough>
+    bool next(Entity& entity, const Wanted& wanted, const Taken& taken, const Enough& enough) {
         if (!pending_) return false;
         entity.name = pending_->trimmed();
         entity.kind = entityKind(entity.name);
         entity.offset = pending_->offset;
         entity.pairs.clear();
         if (!wanted(entity)) {
-            if (index_ != nullptr) {
-                passToIndexed(entity.offset + 1, taken);
-            } else {
-                pending_ = pairs_.nextEntityStart(pairsRead_);
-            }
+            passOver(entity, taken);
             return true;
         }
-        for (advance(); pending_ && pending_->code != 0; advance()) entity.pairs.push_back(*pending_);
+        for (advance(); pending_ && pending_->code != 0; advance()) {
+            entity.pairs.push_back(*pending_);
+            if (enough(entity)) {
+                passOver(entity, taken);
+                return true;
+            }
+        }
         return true;
     }
     bool next(Entity& entity) {
@@ -114,6 +124,16 @@ public:
     std::uint64_t pairsRead() const { return pairsRead_; }
 
 private:
+    // From within the entity at hand to the next one.
+    template <class Taken>
+    void passOver(const Entity& entity, const Taken& taken) {
+        if (index_ != nullptr) {
+            passToIndexed(entity.offset + 1, taken);
+        } else {
+            pending_ = pairs_.nextEntityStart(pairsRead_);
+        }
+    }
+
     template <class Taken>
     void passToIndexed(std::size_t from, const Taken& taken) {
         // The stream only moves forward: the next entry is looked for from

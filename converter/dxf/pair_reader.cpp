@@ -235,6 +235,7 @@ private:
     // head is kept where the stream asks this: before the stream passes on
     // to the ones after it (the heads are found in file order).
     bool walked(const Entity& entity) {
+        placesNothing_ = false;
         headAtHand_ =
             entity.kind == EntityKind::polyline && !heads_.empty() ? heads_.find(entity.offset) : nullptr;
         if (headAtHand_ != nullptr) keepPolyline(*headAtHand_);
@@ -260,12 +261,27 @@ private:
         Entity entity;
         const auto walkedHere = [this](const Entity& e) { return walked(e); };
         const auto takenHere = [this](std::size_t offset) { return taken(offset); };
-        for (EntityStream stream(text_, 0, index()); stream.next(entity, walkedHere, takenHere);) {
+        const auto enoughHere = [this](const Entity& e) { return readEnough(e); };
+        for (EntityStream stream(text_, 0, index()); stream.next(entity, walkedHere, takenHere, enoughHere);) {
             if (followsStructure(entity, stream)) continue;
             if (insideBlock_ && defining_ != nullptr) noteBlockEntity(*defining_, entity);
-            if (headAtHand_ != nullptr || outsideModelSpace() || inPaperSpace(entity)) continue;
+            if (placesNothing_ || headAtHand_ != nullptr || outsideModelSpace() || inPaperSpace(entity)) continue;
             walkModelSpaceEntity(entity, stream);
         }
+    }
+
+    // Whether the walk knows enough of an entity before its last pair: an
+    // INSERT is known by the name of its block where it lies in a block's
+    // definition, or where that block places nothing in either pass (a
+    // plan's thousands of copies of one symbol): the rest of its pairs are
+    // passed over.
+    bool readEnough(const Entity& entity) {
+        if (entity.kind != EntityKind::insert || entity.pairs.back().code != 2) return false;
+        if (outsideModelSpace()) return true;
+        const Block* block = findBlock(entity);
+        placesNothing_ = block != nullptr && isPlaceable(*block) && givesNothing(*block, Pass::faces) &&
+                         givesNothing(*block, Pass::meshes);
+        return placesNothing_;
     }
 
     // Sections and blocks: whether the entity is one of their bounds.
@@ -965,6 +981,7 @@ private:
     std::deque<PolylineHead> headsInWalk_;  // read by the walk, where none were read before it
     PolylineHead* headAtHand_ = nullptr;
     bool endsPart_ = false;                 // the entity at hand ends a section or a block
+    bool placesNothing_ = false;            // ... is an INSERT of a block that places nothing
     std::vector<Later> later_;              // the model space's meshes and inserts, for the second pass
     std::vector<std::size_t> waiting_;      // inserts met before their block's definition
 
