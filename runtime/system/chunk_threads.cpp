@@ -37,6 +37,12 @@ std::size_t chunkCount(std::size_t size, const Parallelism& parallelism) {
         1, std::min<std::size_t>(parallelism.threads, size / std::max<std::size_t>(parallelism.minChunk, 1)));
 }
 
+std::size_t sharedChunkCount(std::size_t size, const Parallelism& parallelism) {
+    constexpr std::size_t kChunksPerThread = 4;
+    const std::size_t chunks = chunkCount(size, parallelism);
+    return chunks > 1 ? chunks * kChunksPerThread : 1;
+}
+
 Chunk chunkOf(std::size_t size, std::size_t chunks, std::size_t k) {
     return {size / chunks * k, k + 1 == chunks ? size : size / chunks * (k + 1)};
 }

@@ -27,6 +27,12 @@ Parallelism parallelismFor(std::size_t size, std::size_t minChunk = Parallelism{
 // How many chunks `size` bytes are split into: one at least.
 std::size_t chunkCount(std::size_t size, const Parallelism& parallelism);
 
+// How many chunks `size` bytes are split into where the threads take the
+// next chunk left as they end one: four to a thread where there are
+// threads, so that chunks that cost unequal times (a drawing's parts
+// differ) are shared out evenly.
+std::size_t sharedChunkCount(std::size_t size, const Parallelism& parallelism);
+
 // Chunk k of `chunks` equal chunks of [0, size), the last taking what the
 // division leaves.
 struct Chunk {

@@ -46,12 +46,9 @@ public:
               text, [&keep](const Candidate& candidate) { return keep(candidate.value); }, parallelism, runWord) {}
 
     // How many chunks the text is split into for `parallelism`: the chunk
-    // numbers that `keep` is given are below it. Where there are threads,
-    // several chunks to each, taken in turn: what a chunk costs depends on
-    // what it holds, and a drawing's parts differ.
+    // numbers that `keep` is given are below it.
     static std::size_t chunksFor(const ScanText& text, const Parallelism& parallelism) {
-        const std::size_t chunks = chunkCount(text.size(), parallelism);
-        return chunks > 1 ? chunks * kChunksPerThread : 1;
+        return sharedChunkCount(text.size(), parallelism);
     }
 
     // Where the first kept pair at or after `from` starts, or none.
@@ -70,8 +67,6 @@ public:
     std::span<const std::size_t> runEnds() const { return {runEnds_.get(), runEndCount_}; }
 
 private:
-    static constexpr std::size_t kChunksPerThread = 4;
-
     std::string_view runWord_;
     // The chunks' lists joined, each chunk's copied by a thread of its own
     // into memory not touched before (a large drawing's lists are tens of

@@ -43,7 +43,7 @@ void findMatches(const ScanText& text, std::span<const WordIndex::Matches> words
 WordIndex::WordIndex(const ScanText& text, std::initializer_list<std::string_view> words, unsigned char followLimit,
                      const Parallelism& parallelism, const std::function<void(const Seen&)>& seen)
     : followLimit_(followLimit) {
-    const std::size_t chunks = chunkCount(text.size(), parallelism);
+    const std::size_t chunks = chunksFor(text, parallelism);
     // found[chunk][word]
     std::vector<std::vector<std::vector<std::size_t>>> found(chunks, std::vector<std::vector<std::size_t>>(words.size()));
     std::vector<CandidateTest> tests;
@@ -54,7 +54,7 @@ WordIndex::WordIndex(const ScanText& text, std::initializer_list<std::string_vie
         highestLimit = std::max(highestLimit, words_.back().limit);
     }
     // At most four words a pass.
-    runChunks(chunks, [&](std::size_t chunk) {
+    runChunks(chunks, parallelism.threads, [&](std::size_t chunk) {
         const Chunk part = chunkOf(highestLimit, chunks, chunk);
         for (std::size_t first = 0; first < words_.size(); first += 4) {
             const std::size_t count = std::min<std::size_t>(4, words_.size() - first);

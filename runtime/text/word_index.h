@@ -41,7 +41,7 @@ public:
 
     // How many chunks the text is split into for `parallelism`.
     static std::size_t chunksFor(const ScanText& text, const Parallelism& parallelism) {
-        return chunkCount(text.size(), parallelism);
+        return sharedChunkCount(text.size(), parallelism);
     }
 
     unsigned char followLimit() const { return followLimit_; }
