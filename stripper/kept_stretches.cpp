@@ -169,11 +169,14 @@ void forEachKeptStretches(const ScanText& text, const Parallelism& parallelism,
                           const std::function<void(std::span<const std::string_view>)>& take) {
     // Below `limit` no search for "3DFACE" can end in a failed comparison.
     const std::size_t limit = text.size() > kFace.size() + 1 ? text.size() - kFace.size() - 1 : 0;
-    // Chunks of a quarter of the least size and four to a thread: the
+    // Chunks of a quarter of the least size and sixteen to a thread: the
     // first ones are searched soon, and their stretches written while the
-    // later ones are searched.
+    // later ones are searched (this thread, which writes, searches a chunk
+    // too while it waits, and a large chunk kept the writing waiting:
+    // measured on 100 MB a third of which are faces, four to a thread took
+    // 55.5 ms on 4 processors, sixteen 49.2 ms).
     const std::size_t chunks =
-        chunkCount(limit, Parallelism{parallelism.threads * 4, std::max<std::size_t>(parallelism.minChunk / 4, 1)});
+        chunkCount(limit, Parallelism{parallelism.threads * 16, std::max<std::size_t>(parallelism.minChunk / 4, 1)});
     std::vector<std::vector<Face>> found(chunks);
     StretchBatches stretches(take);
     KeptWalk walk(text, stretches);
