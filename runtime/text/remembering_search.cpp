@@ -20,12 +20,22 @@ std::optional<std::size_t> RememberingSearch::find(std::string_view word, std::s
     }
     // Callers pass literals: the same text at the same address, found
     // without comparing bytes. Each word has one entry, so the first that
-    // matches is the one.
+    // matches is the one. Words are mostly asked for in the same order
+    // again and again (a face's group codes, one after another): the entry
+    // after the last one asked for is looked at first.
     Answer* answer = nullptr;
-    for (Answer& known : answers_) {
-        if (known.word.data() == word.data() && known.word.size() == word.size()) {
-            answer = &known;
-            break;
+    const auto sameLiteral = [&word](const Answer& known) {
+        return known.word.data() == word.data() && known.word.size() == word.size();
+    };
+    if (const std::size_t hint = last_ + 1 < answers_.size() ? last_ + 1 : 0;
+        hint < answers_.size() && sameLiteral(answers_[hint])) {
+        answer = &answers_[hint];
+    } else {
+        for (Answer& known : answers_) {
+            if (sameLiteral(known)) {
+                answer = &known;
+                break;
+            }
         }
     }
     if (answer == nullptr) {
@@ -36,6 +46,7 @@ std::optional<std::size_t> RememberingSearch::find(std::string_view word, std::s
             }
         }
     }
+    if (answer != nullptr) last_ = static_cast<std::size_t>(answer - answers_.data());
     if (answer != nullptr && from >= answer->from) {
         // A match found from an earlier position is the first one from any
         // position up to it, for the same end or a later one, or for any end
@@ -52,6 +63,7 @@ std::optional<std::size_t> RememberingSearch::find(std::string_view word, std::s
     // Field by field: a whole new entry built and copied in costs more than
     // the search itself on short hops.
     if (answer == nullptr) answer = &answers_.emplace_back();
+    last_ = static_cast<std::size_t>(answer - answers_.data());
     answer->word = word;
     answer->from = from;
     answer->end = end;

@@ -46,6 +46,7 @@ private:
     unsigned char followLimit_;
     const WordIndex* index_;
     std::vector<Answer> answers_;
+    std::size_t last_ = 0;  // the entry searched for last
 };
 
 }  // namespace facetor
