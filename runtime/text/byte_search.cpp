@@ -175,18 +175,23 @@ namespace {
 // A candidate test over thirty-two positions.
 struct WideTest {
     std::size_t offset;
-    bool sharesLoads;  // the test before it looks at the same offset
     __m256i firstMask, first, secondMask, second;
 };
 
-// The positions in [at, at + 32) where any of the tests holds, a bit each.
+// The positions in [at, at + 32) where any of the `Count` tests holds, a
+// bit each; with `OneOffset`, all of them look at the first test's offset
+// and share its two loads (the keywords of a reading all do).
+template <std::size_t Count, bool OneOffset>
 __attribute__((target("avx2"), always_inline)) inline std::uint32_t candidateMarks(const unsigned char* bytes,
-                                                                                  std::size_t at, const WideTest* tests,
-                                                                                  std::size_t count) {
+                                                                                  std::size_t at, const WideTest* tests) {
     __m256i any = _mm256_setzero_si256(), here = any, next = any;
-    for (std::size_t t = 0; t < count; ++t) {
+    if constexpr (OneOffset) {
+        here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + tests[0].offset));
+        next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + tests[0].offset + 1));
+    }
+    for (std::size_t t = 0; t < Count; ++t) {
         const WideTest& w = tests[t];
-        if (!w.sharesLoads) {
+        if constexpr (!OneOffset) {
             here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + w.offset));
             next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + w.offset + 1));
         }
@@ -196,33 +201,55 @@ __attribute__((target("avx2"), always_inline)) inline std::uint32_t candidateMar
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(any));
 }
 
-// findAnyCandidate thirty-two positions at a time, sixty-four a step, on
-// a processor with AVX2; the tests that look at the same offset share its
-// two loads (the keywords of a reading all do). Gives the first candidate
-// of the whole blocks below `end`, or `end` with `position` moved past
-// them. Hand-written: the candidate search is most of the default
-// reading's work, and SSE2 takes twice the instructions.
-__attribute__((target("avx2"))) std::size_t findAnyCandidateAvx2(const unsigned char* bytes, std::size_t& position,
-                                                                 std::size_t end, std::span<const CandidateTest> tests) {
-    WideTest wide[4];
-    const std::size_t count = tests.size();
-    for (std::size_t t = 0; t < count; ++t) {
-        const CandidateTest& test = tests[t];
-        wide[t] = {test.offset, t > 0 && tests[t - 1].offset == test.offset,
-                   _mm256_set1_epi8(static_cast<char>(test.firstMask)), _mm256_set1_epi8(static_cast<char>(test.first)),
-                   _mm256_set1_epi8(static_cast<char>(test.secondMask)), _mm256_set1_epi8(static_cast<char>(test.second))};
-    }
+// The first candidate of the whole 32-byte blocks from `position` below
+// `end`, sixty-four bytes a step, or `end` with `position` moved past them.
+template <std::size_t Count, bool OneOffset>
+__attribute__((target("avx2"))) std::size_t scanBlocksAvx2(const unsigned char* bytes, std::size_t& position,
+                                                           std::size_t end, const WideTest* wide) {
     for (; position + 64 <= end; position += 64) {
-        const std::uint64_t marks = candidateMarks(bytes, position, wide, count) |
-                                    (std::uint64_t{candidateMarks(bytes, position + 32, wide, count)} << 32);
+        const std::uint64_t marks = candidateMarks<Count, OneOffset>(bytes, position, wide) |
+                                    (std::uint64_t{candidateMarks<Count, OneOffset>(bytes, position + 32, wide)} << 32);
         if (marks != 0) return position + static_cast<std::size_t>(__builtin_ctzll(marks));
     }
     for (; position + 32 <= end; position += 32) {
-        if (const std::uint32_t marks = candidateMarks(bytes, position, wide, count); marks != 0) {
+        if (const std::uint32_t marks = candidateMarks<Count, OneOffset>(bytes, position, wide); marks != 0) {
             return position + static_cast<std::size_t>(__builtin_ctz(marks));
         }
     }
     return end;
+}
+
+template <std::size_t Count>
+__attribute__((target("avx2"))) std::size_t scanBlocksAvx2(const unsigned char* bytes, std::size_t& position,
+                                                           std::size_t end, const WideTest* wide, bool oneOffset) {
+    return oneOffset ? scanBlocksAvx2<Count, true>(bytes, position, end, wide)
+                     : scanBlocksAvx2<Count, false>(bytes, position, end, wide);
+}
+
+// findAnyCandidate thirty-two positions at a time, sixty-four a step, on
+// a processor with AVX2, the loop made for the number of tests and for
+// whether they share one offset. Gives the first candidate of the whole
+// blocks below `end`, or `end` with `position` moved past them.
+// Hand-written: the candidate search is most of the default reading's
+// work, and SSE2 takes twice the instructions.
+__attribute__((target("avx2"))) std::size_t findAnyCandidateAvx2(const unsigned char* bytes, std::size_t& position,
+                                                                 std::size_t end, std::span<const CandidateTest> tests) {
+    WideTest wide[4];
+    const std::size_t count = tests.size();
+    bool oneOffset = true;
+    for (std::size_t t = 0; t < count; ++t) {
+        const CandidateTest& test = tests[t];
+        oneOffset = oneOffset && test.offset == tests[0].offset;
+        wide[t] = {test.offset, _mm256_set1_epi8(static_cast<char>(test.firstMask)),
+                   _mm256_set1_epi8(static_cast<char>(test.first)), _mm256_set1_epi8(static_cast<char>(test.secondMask)),
+                   _mm256_set1_epi8(static_cast<char>(test.second))};
+    }
+    switch (count) {
+        case 1: return scanBlocksAvx2<1, true>(bytes, position, end, wide);
+        case 2: return scanBlocksAvx2<2>(bytes, position, end, wide, oneOffset);
+        case 3: return scanBlocksAvx2<3>(bytes, position, end, wide, oneOffset);
+        default: return scanBlocksAvx2<4>(bytes, position, end, wide, oneOffset);
+    }
 }
 
 }  // namespace
