@@ -73,7 +73,7 @@ Scaled scaledOf(float magnitude) {
 const std::array<double, 129>& powersOfTen() {
     static const std::array<double, 129> powers = [] {
         std::array<double, 129> table{};
-        for (int k = -64; k <= 64; ++k) table[static_cast<std::size_t>(k + 64)] = std::stod("1e" + std::to_string(k));
+        for (int k = -64; k <= 64; ++k) table[static_cast<unsigned>(k + 64)] = std::stod("1e" + std::to_string(k));
         return table;
     }();
     return powers;
@@ -83,7 +83,7 @@ const std::array<double, 129>& powersOfTen() {
 // apart for the doubles' errors (a few parts in 10^16) not to matter,
 // else exactly.
 int compareScaled(std::uint64_t n, int k, std::uint64_t x, int e) {
-    const double left = static_cast<double>(n) * powersOfTen()[static_cast<std::size_t>(k + 64)];
+    const double left = static_cast<double>(n) * powersOfTen()[static_cast<unsigned>(k + 64)];
     const double right = std::ldexp(static_cast<double>(x), e);
     if (left < right * (1 - 1e-12)) return -1;
     if (left > right * (1 + 1e-12)) return 1;
@@ -101,7 +101,7 @@ bool roundsBack(std::uint64_t n, int k, const Scaled& f) {
 // roundsBack, decided in doubles where n * 10^k is far enough from both
 // ends.
 bool roundsBackQuickly(std::uint64_t n, int k, const Scaled& f, double low, double high) {
-    const double candidate = static_cast<double>(n) * powersOfTen()[static_cast<std::size_t>(k + 64)];
+    const double candidate = static_cast<double>(n) * powersOfTen()[static_cast<unsigned>(k + 64)];
     constexpr double kMargin = 1e-12;
     if (candidate > low * (1 + kMargin) && candidate < high * (1 - kMargin)) return true;
     if (candidate < low * (1 - kMargin) || candidate > high * (1 + kMargin)) return false;
@@ -111,7 +111,7 @@ bool roundsBackQuickly(std::uint64_t n, int k, const Scaled& f, double low, doub
 // The digits n of n * 10^k that read back as the float, the nearer of the
 // two next to it first (ties to even); 0 where neither does.
 std::uint64_t digitsThatReadBack(const Scaled& f, double magnitude, int k) {
-    const double quotient = magnitude / powersOfTen()[static_cast<std::size_t>(k + 64)];
+    const double quotient = magnitude / powersOfTen()[static_cast<unsigned>(k + 64)];
     const double whole = std::floor(quotient);
     const double fraction = quotient - whole;
     auto n = static_cast<std::uint64_t>(whole);
