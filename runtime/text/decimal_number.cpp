@@ -82,8 +82,10 @@ namespace {
 // no exponent), read without a copy: such a mantissa and the power of ten
 // below 10^23 are both exact doubles, so their one quotient is the
 // correctly rounded value. Measured on -g: strtod's copy and its locale
-// cost a third of the reading.
-std::optional<double> plainValue(std::string_view value) {
+// cost a third of the reading. The value is given through `out`: an
+// optional built here and copied out was read back whole from two smaller
+// stores, which stalls the processor (a fifth of the function's time).
+bool plainValue(std::string_view value, double& out) {
     std::size_t k = 0;
     bool negative = false;
     if (!value.empty() && (value[0] == '-' || value[0] == '+')) {
@@ -102,26 +104,27 @@ std::optional<double> plainValue(std::string_view value) {
         if (!isDigit(c)) break;
         any = true;
         if (mantissa != 0 || c != '0') ++digits;
-        if (digits > 15) return std::nullopt;
+        if (digits > 15) return false;
         mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
         if (point) ++fraction;
     }
-    if (!any || fraction > 22) return std::nullopt;
+    if (!any || fraction > 22) return false;
     if (k < value.size() && (value[k] == 'e' || value[k] == 'E' || value[k] == 'x' || value[k] == 'X')) {
-        return std::nullopt;  // an exponent, or hexadecimal after "0"
+        return false;  // an exponent, or hexadecimal after "0"
     }
     static constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double magnitude = static_cast<double>(mantissa) / kPowers[static_cast<std::size_t>(fraction)];
-    return negative ? -magnitude : magnitude;
+    out = negative ? -magnitude : magnitude;
+    return true;
 }
 
 }  // namespace
 
 std::optional<double> decimalValue(std::string_view value) {
     value = trimBlanks(value);
-    if (const auto plain = plainValue(value)) return plain;
+    if (double plain = 0; plainValue(value, plain)) return plain;
     // strtod in the "C" locale (the tools never set another), on a copy
     // that ends in NUL; a number is no longer than a few hundred bytes.
     const std::string copy(value.substr(0, 512));
