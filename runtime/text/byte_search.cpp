@@ -36,24 +36,29 @@ namespace {
 // below `end`, that `hits` marks (`hits` gives a block's marks as bytes of
 // all ones); `end` when there is none, with `position` moved past the
 // blocks looked at. One block first, since most searches end within a
-// line; then sixty-four bytes a step through long stretches, then sixteen.
+// line; then sixty-four bytes a step, the first mark of the step taken
+// from its four blocks' marks at once (a short hop past the first block
+// is not looked at twice), then sixteen.
 template <class Hits>
 std::size_t firstMarked(std::size_t& position, std::size_t end, const Hits& hits) {
-    const auto firstIn = [&hits](std::size_t at) {
-        const int mask = _mm_movemask_epi8(hits(at));
-        return mask == 0 ? std::size_t{16} : static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    const auto marksOf = [&hits](std::size_t at) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hits(at))));
     };
     if (position + 16 <= end) {
-        if (const std::size_t found = firstIn(position); found < 16) return position + found;
+        if (const std::uint64_t marks = marksOf(position); marks != 0) {
+            return position + static_cast<std::size_t>(__builtin_ctzll(marks));
+        }
         position += 16;
     }
     for (; position + 64 <= end; position += 64) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(hits(position), hits(position + 16)),
-                                         _mm_or_si128(hits(position + 32), hits(position + 48)));
-        if (_mm_movemask_epi8(any) != 0) break;
+        const std::uint64_t marks = marksOf(position) | marksOf(position + 16) << 16 | marksOf(position + 32) << 32 |
+                                    marksOf(position + 48) << 48;
+        if (marks != 0) return position + static_cast<std::size_t>(__builtin_ctzll(marks));
     }
     for (; position + 16 <= end; position += 16) {
-        if (const std::size_t found = firstIn(position); found < 16) return position + found;
+        if (const std::uint64_t marks = marksOf(position); marks != 0) {
+            return position + static_cast<std::size_t>(__builtin_ctzll(marks));
+        }
     }
     return end;
 }
