@@ -83,6 +83,17 @@ double DrawingPair::wide() const {
     return 0;
 }
 
+void DrawingPair::readBoth(Fixed16& fixedValue, double& wideValue) const {
+    if (kind != Kind::text) {
+        fixedValue = fixed();
+        wideValue = wide();
+        return;
+    }
+    const DecimalReadings readings = readDecimal(text);
+    fixedValue = readings.fixed;
+    wideValue = readings.value ? *readings.value : valueOfFixed(readings.fixed);
+}
+
 double DrawingPair::number() const {
     switch (kind) {
         case Kind::text: {

@@ -46,6 +46,8 @@ struct DrawingPair {
     // is no number as its 16.16 value), a binary number as it is. It may be
     // infinite or not a number; the reader refuses those.
     double wide() const;
+    // fixed() and wide() at once, the text read once where it can be.
+    void readBoth(Fixed16& fixedValue, double& wideValue) const;
     // A number for the placement of blocks (scales, angles, offsets).
     double number() const;
     // A flag or vertex-number group, text by the readers' whole-number rule.

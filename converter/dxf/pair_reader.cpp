@@ -539,8 +539,7 @@ private:
         if (placement == nullptr) {
             for (std::size_t k = 0; k < 3; ++k) {
                 if (groups[k] == nullptr) continue;
-                point.fixed[k] = groups[k]->fixed();
-                point.wide[k] = groups[k]->wide();
+                groups[k]->readBoth(point.fixed[k], point.wide[k]);
                 if (!std::isfinite(point.wide[k])) {
                     throw BadDrawing("the coordinate '" + std::string(groups[k]->trimmed()) + "' at " +
                                      describePlace(text_, groups[k]->offset) + " is beyond the numbers facetor holds");

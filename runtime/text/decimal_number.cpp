@@ -86,36 +86,38 @@ namespace {
 // optional built here and copied out was read back whole from two smaller
 // stores, which stalls the processor (a fifth of the function's time).
 bool plainValue(std::string_view value, double& out) {
-    std::size_t k = 0;
+    const char* c = value.data();
+    const char* const end = c + value.size();
     bool negative = false;
-    if (!value.empty() && (value[0] == '-' || value[0] == '+')) {
-        negative = value[0] == '-';
-        k = 1;
-    }
+    if (c < end && (*c == '-' || *c == '+')) negative = *c++ == '-';
+    // The mantissa's digits as they come, leading zeros adding none: more
+    // than 15 significant digits make it 10^15 or more.
+    constexpr std::uint64_t kSixteenDigits = 1'000'000'000'000'000;
     std::uint64_t mantissa = 0;
-    int digits = 0, fraction = 0;
-    bool point = false, any = false;
-    for (; k < value.size(); ++k) {
-        const char c = value[k];
-        if (c == '.' && !point) {
-            point = true;
-            continue;
+    const char* const whole = c;
+    for (; c < end && isDigit(*c); ++c) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*c - '0');
+        if (mantissa >= kSixteenDigits) return false;
+    }
+    bool any = c != whole;
+    std::size_t fraction = 0;
+    if (c < end && *c == '.') {
+        const char* const first = ++c;
+        for (; c < end && isDigit(*c); ++c) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*c - '0');
+            if (mantissa >= kSixteenDigits) return false;
         }
-        if (!isDigit(c)) break;
-        any = true;
-        if (mantissa != 0 || c != '0') ++digits;
-        if (digits > 15) return false;
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        if (point) ++fraction;
+        fraction = static_cast<std::size_t>(c - first);
+        any = any || fraction > 0;
     }
     if (!any || fraction > 22) return false;
-    if (k < value.size() && (value[k] == 'e' || value[k] == 'E' || value[k] == 'x' || value[k] == 'X')) {
+    if (c < end && (*c == 'e' || *c == 'E' || *c == 'x' || *c == 'X')) {
         return false;  // an exponent, or hexadecimal after "0"
     }
     static constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const double magnitude = static_cast<double>(mantissa) / kPowers[static_cast<std::size_t>(fraction)];
+    const double magnitude = static_cast<double>(mantissa) / kPowers[fraction];
     out = negative ? -magnitude : magnitude;
     return true;
 }
@@ -132,6 +134,18 @@ std::optional<double> decimalValue(std::string_view value) {
     const double result = std::strtod(copy.c_str(), &end);
     if (end == copy.c_str()) return std::nullopt;
     return result;
+}
+
+DecimalReadings readDecimal(std::string_view value) {
+    value = trimBlanks(value);
+    if (!isPlain(value)) return {parseDecimalFixed16(value), decimalValue(value)};
+    DecimalReadings readings{parseFixed16(ScanText(value), 0), std::nullopt};
+    if (double plain = 0; plainValue(value, plain)) {
+        readings.value = plain;
+    } else {
+        readings.value = decimalValue(value);
+    }
+    return readings;
 }
 
 std::int32_t parseDecimalInteger(std::string_view value) {

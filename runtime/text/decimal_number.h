@@ -19,6 +19,14 @@ Fixed16 parseDecimalFixed16(std::string_view value);
 // follows the number is left. None where the text does not start with one;
 // a number beyond a double's range is infinite.
 std::optional<double> decimalValue(std::string_view value);
+// Both of a text's numbers at once: parseDecimalFixed16's and
+// decimalValue's, the text looked at once where it is a plain decimal (the
+// coordinates of most drawings).
+struct DecimalReadings {
+    Fixed16 fixed;
+    std::optional<double> value;
+};
+DecimalReadings readDecimal(std::string_view value);
 // A whole number (a sign allowed; the fraction, if any, cut off); 0 for
 // text that is not a number.
 std::int32_t parseDecimalInteger(std::string_view value);

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/text/decimal_number.h"
 
@@ -200,6 +201,32 @@ TEST(DecimalValue, AgreesWithStrtodOnRandomDecimals) {
         const auto value = decimalValue(text);
         ASSERT_TRUE(value.has_value()) << text;
         ASSERT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+}
+
+// Both readings at once give what the two readings give apart, for plain
+// decimals and for every other form.
+TEST(DecimalValue, BothReadingsAtOnceAgreeWithEachApart) {
+    std::vector<std::string> texts = {"8.23903e-006", " -12.5 ", "+3", ".5", "-.5", "1.5.3", "1e999", "abc", "", "  ",
+                                      "0x10", "1234567890123456789", "123456789012345.5", "-0", "00012.50000",
+                                      "32768.5", "-40000.25", "7.", "-", "0.0000000000000000000000001", "\t9\t"};
+    std::mt19937_64 random(2028);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = random() % 3 == 0 ? "-" : "";
+        const std::size_t whole = random() % 12, fraction = random() % 14;
+        for (std::size_t k = 0; k < whole; ++k) text.push_back(static_cast<char>('0' + random() % 10));
+        if (random() % 4 != 0) text.push_back('.');
+        for (std::size_t k = 0; k < fraction; ++k) text.push_back(static_cast<char>('0' + random() % 10));
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const DecimalReadings both = readDecimal(text);
+        EXPECT_EQ(both.fixed, parseDecimalFixed16(text)) << '"' << text << '"';
+        const auto value = decimalValue(text);
+        ASSERT_EQ(both.value.has_value(), value.has_value()) << '"' << text << '"';
+        if (value) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*both.value), std::bit_cast<std::uint64_t>(*value)) << text;
+        }
     }
 }
 
