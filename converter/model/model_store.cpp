@@ -57,7 +57,9 @@ void ModelStore::keepPoints(const std::vector<bool>& keep) {
         edge.from = renumbered[edge.from];
         edge.to = renumbered[edge.to];
     }
-    rebuildIndex(pointIndex_.size());
+    std::size_t slots = kFirstIndexSlots;
+    while (2 * points.size() > slots) slots *= 2;
+    rebuildIndex(slots);
 }
 
 void ModelStore::addSurface(std::span<const std::uint32_t> corners, std::uint32_t layer, const Plane& plane) {

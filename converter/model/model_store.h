@@ -89,9 +89,10 @@ public:
 private:
     // An open-addressing index over the stored points (slot value 0 is
     // empty), beside the plain order that the point numbers must keep. It
-    // holds at most half as many points as slots, and doubles beyond that
-    // (never for a model of the object format's size).
-    static constexpr std::uint32_t kFirstIndexSlots = 8192;
+    // holds at most half as many points as slots, and doubles beyond that.
+    // It starts small: most runs are short, and a large index cleared at
+    // the start is new memory that the system provides a page at a time.
+    static constexpr std::uint32_t kFirstIndexSlots = 64;
     std::uint32_t& indexSlot(const Point& point);
     void rebuildIndex(std::size_t slots);
     Capacity capacity_;
