@@ -8,6 +8,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/file_names.h"
@@ -72,9 +74,16 @@ LoadResult readWhole(int fd) {
     }
 }
 
+// Each system call writes at most a MiB. Given more at once, Linux puts
+// the data into 2 MiB blocks of memory, and on a virtual machine that
+// hands free blocks of that size back to its host, each block is slow to
+// have again: a GB written so took 2.3 to 3.6 s against 0.3 to 0.4 s in
+// writes of a MiB (measured after a few seconds idle).
+constexpr std::size_t kMostBytesPerWrite = std::size_t{1} << 20;
+
 bool writeAll(int fd, const unsigned char* bytes, std::size_t size) {
     while (size > 0) {
-        const ssize_t put = ::write(fd, bytes, size);
+        const ssize_t put = ::write(fd, bytes, std::min(size, kMostBytesPerWrite));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) return false;
         bytes += put;
@@ -83,7 +92,8 @@ bool writeAll(int fd, const unsigned char* bytes, std::size_t size) {
     return true;
 }
 
-// Gathers up to IOV_MAX pieces into each system call.
+// Gathers up to IOV_MAX pieces into each system call, as many as make up
+// kMostBytesPerWrite (the last of them cut there).
 bool writeAllPieces(int fd, std::span<const std::string_view> pieces) {
     std::vector<iovec> batch;
     batch.reserve(IOV_MAX);
@@ -94,7 +104,13 @@ bool writeAllPieces(int fd, std::span<const std::string_view> pieces) {
             if (!piece.empty()) batch.push_back({const_cast<char*>(piece.data()), piece.size()});
         }
         if (batch.empty()) break;
-        ssize_t put = ::writev(fd, batch.data(), static_cast<int>(batch.size()));
+        std::size_t count = 0, bytes = 0;
+        while (count < batch.size() && bytes < kMostBytesPerWrite) bytes += batch[count++].iov_len;
+        iovec last = batch[count - 1];
+        if (bytes > kMostBytesPerWrite) last.iov_len -= bytes - kMostBytesPerWrite;
+        std::swap(last, batch[count - 1]);
+        ssize_t put = ::writev(fd, batch.data(), static_cast<int>(count));
+        std::swap(last, batch[count - 1]);  // the whole piece again
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) return false;
         // Drop what was written, keeping a partly written piece's rest.

@@ -11,6 +11,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/system/file_system.h"
 
@@ -72,6 +74,28 @@ TEST_F(PosixFileSystemTest, OutputReplacesOnlyOnCommit) {
     ASSERT_TRUE(output->commit());
     EXPECT_EQ(get(path("out.inc")), "new text");
     EXPECT_EQ(entries(), 1u);  // no temporary left behind
+}
+
+// Pieces written a MiB to a system call at most, pieces cut at that
+// mark and pieces larger than it among them, and one text as large: the
+// file holds every byte in order.
+TEST_F(PosixFileSystemTest, LargeWritesArriveWhole) {
+    std::string whole;
+    std::vector<std::string> texts;
+    for (const std::size_t size : {std::size_t{1000}, std::size_t{(1u << 20) - 1500}, std::size_t{3000},
+                                   std::size_t{3u << 20}, std::size_t{0}, std::size_t{17}}) {
+        std::string text(size, '\0');
+        for (std::size_t k = 0; k < size; ++k) text[k] = static_cast<char>('a' + (k * 7 + texts.size()) % 26);
+        texts.push_back(std::move(text));
+    }
+    std::vector<std::string_view> pieces(texts.begin(), texts.end());
+    for (const std::string& text : texts) whole += text;
+    auto output = files_.createOutput(path("pieces.dxf"));
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(output->writePieces(pieces));
+    ASSERT_TRUE(output->write(whole));
+    ASSERT_TRUE(output->commit());
+    EXPECT_TRUE(get(path("pieces.dxf")) == whole + whole);
 }
 
 TEST_F(PosixFileSystemTest, DiscardedOutputLeavesNothing) {
