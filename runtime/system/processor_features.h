@@ -2,20 +2,21 @@
 // searches that have a wider form.
 #pragma once
 
+// AVX2 (32-byte vectors), where the build can use it: x86-64 with GCC or
+// clang, not on Windows (whose compiler cannot keep 32-byte values on the
+// stack aligned).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
+#define FACETOR_HAVE_AVX2_PATHS 1
 #include <cpuid.h>
 #endif
 
 namespace facetor {
 
-// AVX2 (32-byte vectors), where the build can use it: x86-64 with GCC or
-// clang, not on Windows (whose compiler cannot keep 32-byte values on the
-// stack aligned). The processor is asked the first time a search wants to
-// know, not at every start: on a virtual machine each question is a trap
-// to the host (the compiler's own check asks at every start, a tenth of a
-// millisecond here).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32)
-#define FACETOR_HAVE_AVX2_PATHS 1
+// The processor is asked the first time a search wants to know, not at
+// every start: on a virtual machine each question is a trap to the host
+// (the compiler's own check asks at every start, a tenth of a millisecond
+// here).
+#if defined(FACETOR_HAVE_AVX2_PATHS)
 inline bool processorHasAvx2() {
     static const bool has = [] {
         unsigned a = 0, b = 0, c = 0, d = 0;
