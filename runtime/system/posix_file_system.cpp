@@ -106,11 +106,10 @@ bool writeAllPieces(int fd, std::span<const std::string_view> pieces) {
         if (batch.empty()) break;
         std::size_t count = 0, bytes = 0;
         while (count < batch.size() && bytes < kMostBytesPerWrite) bytes += batch[count++].iov_len;
-        iovec last = batch[count - 1];
-        if (bytes > kMostBytesPerWrite) last.iov_len -= bytes - kMostBytesPerWrite;
-        std::swap(last, batch[count - 1]);
+        const std::size_t lastLength = batch[count - 1].iov_len;
+        if (bytes > kMostBytesPerWrite) batch[count - 1].iov_len -= bytes - kMostBytesPerWrite;
         ssize_t put = ::writev(fd, batch.data(), static_cast<int>(count));
-        std::swap(last, batch[count - 1]);  // the whole piece again
+        batch[count - 1].iov_len = lastLength;  // the whole piece again
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) return false;
         // Drop what was written, keeping a partly written piece's rest.
